@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -35,8 +37,19 @@ enum class EnvChangeType : std::uint8_t {
     Database = 1,
     Language = 2,
     PacketSize = 4,
-    Collation = 7
+    Collation = 7,
+    BeginTransaction = 8,
+    CommitTransaction = 9,
+    RollbackTransaction = 10,
+    ResetConnection = 18,
 };
+
+// Which DONE token ends a statement: one of a batch, one inside a procedure, or the
+// procedure itself.
+enum class DoneToken : std::uint8_t { Batch = 0xFD, InProcedure = 0xFF, Procedure = 0xFE };
+
+// A value of a literal or a parameter: NULL, an integer or a text.
+using SqlValue = std::variant<std::monostate, std::int64_t, std::string>;
 
 // A server message as INFO and ERROR tokens carry it.
 struct ServerMessage {
@@ -56,15 +69,29 @@ public:
         : m_version(version), m_serverName(std::move(serverName)) {}
 
     void EnvChange(EnvChangeType type, const std::string& newValue, const std::string& oldValue);
+    // A transaction's begin, commit or rollback, or a reset: the descriptors as binary, 0
+    // for none.
+    void BinaryEnvChange(EnvChangeType type, std::uint64_t newValue, std::uint64_t oldValue);
     void CollationChange();
     // An INFO token below severity 11, an ERROR token from 11 on.
     void Message(const ServerMessage& message);
     void LoginAck(const std::string& programName, const std::uint8_t (&programVersion)[4]);
-    void Done(std::uint16_t status, std::uint16_t command = 0, std::uint64_t rows = 0);
+    void Done(std::uint16_t status, std::uint16_t command = 0, std::uint64_t rows = 0,
+              DoneToken token = DoneToken::Batch);
+    void ReturnStatus(std::int32_t status);
+    // An output parameter of type int, as procedures return prepared handles.
+    void ReturnValue(std::uint16_t ordinal, const std::string& name, std::int32_t value);
+    // One column holding one value: int or bigint for integers, NVARCHAR for texts, a
+    // nullable int for NULL.
+    void ValueColumn(const std::string& name, const SqlValue& value);
+    void ValueRow(const SqlValue& value);
     // Result sets here are always columns of NVARCHAR(maxCharacters), never null; longer
     // values are cut to that length, as the column type would.
     void Columns(const std::vector<std::string>& names, std::uint16_t maxCharacters);
     void Row(const std::vector<std::string>& values);
+
+    // Tokens the caller lays out itself.
+    void Raw(std::span<const std::uint8_t> bytes) { m_out.Append(bytes); }
 
     Bytes Take() { return m_out.Take(); }
 
