@@ -1,0 +1,164 @@
+#include "platform/win32/OdbcDatabaseCommand.h"
+
+#include "platform/ConnectionString.h"
+#include "platform/Exception.h"
+#include "platform/Messages.h"
+#include "platform/win32/WideText.h"
+
+#include <windows.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <vector>
+
+namespace platform::win32 {
+namespace {
+
+constexpr SQLULEN loginTimeoutSeconds = 15;
+constexpr SQLULEN commandTimeoutSeconds = 30;
+
+struct Diagnostic {
+    std::string state;
+    SQLINTEGER nativeError;
+    std::string text;
+};
+
+// Every record the handle holds, with the drivers' "[vendor][component]" tags cut off so
+// that what remains is the server's own words.
+std::vector<Diagnostic> Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+    std::vector<Diagnostic> found;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER nativeError = 0;
+        SQLWCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN result = ::SQLGetDiagRecW(type, handle, record, state, &nativeError, text,
+                                                  SQL_MAX_MESSAGE_LENGTH, &length);
+        if (!SQL_SUCCEEDED(result))
+            return found;
+        std::wstring_view message(
+            reinterpret_cast<const wchar_t*>(text),
+            std::min<std::size_t>(static_cast<std::size_t>(length), SQL_MAX_MESSAGE_LENGTH - 1));
+        while (message.starts_with(L'[') && message.find(L']') != std::wstring_view::npos)
+            message.remove_prefix(message.find(L']') + 1);
+        found.push_back(
+            {Narrow(reinterpret_cast<const wchar_t*>(state)), nativeError, Narrow(message)});
+    }
+}
+
+std::string Joined(const std::vector<Diagnostic>& diagnostics, const char* separator) {
+    std::string joined;
+    for (const Diagnostic& diagnostic : diagnostics)
+        joined += (joined.empty() ? "" : separator) + diagnostic.text;
+    return joined;
+}
+
+// A server's error carries its own number; the driver's own do not.
+bool FromServer(const std::vector<Diagnostic>& diagnostics) {
+    for (const Diagnostic& diagnostic : diagnostics)
+        if (diagnostic.nativeError > 0)
+            return true;
+    return false;
+}
+
+// The link is gone or the wait ran out: no further result will come.
+bool Ends(const std::vector<Diagnostic>& diagnostics) {
+    for (const Diagnostic& diagnostic : diagnostics)
+        if (diagnostic.state.starts_with("08") || diagnostic.state == "HYT00" ||
+            diagnostic.state == "HY008")
+            return true;
+    return diagnostics.empty();
+}
+
+class OdbcHandle {
+public:
+    OdbcHandle(SQLSMALLINT type, SQLHANDLE parent) : m_type(type) {
+        if (!SQL_SUCCEEDED(::SQLAllocHandle(type, parent, &m_handle)))
+            throw Exception(messages::CannotStartDatabaseLibrary("SQLAllocHandle"));
+    }
+    ~OdbcHandle() { ::SQLFreeHandle(m_type, m_handle); }
+    OdbcHandle(const OdbcHandle&) = delete;
+    OdbcHandle& operator=(const OdbcHandle&) = delete;
+
+    SQLHANDLE Get() const { return m_handle; }
+
+private:
+    SQLSMALLINT m_type;
+    SQLHANDLE m_handle = SQL_NULL_HANDLE;
+};
+
+// An ODBC value in braces, where only a closing brace needs doubling.
+std::string Braced(const std::string& value) {
+    std::string braced = "{";
+    for (char c : value)
+        braced += c == '}' ? std::string("}}") : std::string(1, c);
+    return braced + "}";
+}
+
+std::string OdbcConnectionString(const ConnectionSettings& settings) {
+    std::string text = "DRIVER={SQL Server};SERVER=" + Braced(settings.dataSource.text) +
+                       ";UID=" + Braced(settings.user) + ";PWD=" + Braced(settings.password);
+    if (!settings.catalog.empty())
+        text += ";DATABASE=" + Braced(settings.catalog);
+    return text;
+}
+
+[[noreturn]] void Raise(const std::vector<Diagnostic>& heard, const std::string& source,
+                        std::string (*stage)(const std::string&, const std::string&)) {
+    if (FromServer(heard)) {
+        std::vector<Diagnostic> server;
+        for (const Diagnostic& diagnostic : heard)
+            if (diagnostic.nativeError > 0)
+                server.push_back(diagnostic);
+        throw Exception(Joined(server, "\n"));
+    }
+    throw Exception(
+        stage(source, heard.empty() ? messages::ConnectionFailed() : Joined(heard, "; ")));
+}
+
+} // namespace
+
+void OdbcDatabaseCommand::Execute(const std::string& connectionString,
+                                  const std::string& commandText) {
+    const ConnectionSettings settings = ParseConnectionString(connectionString);
+    const std::string& source = settings.dataSource.text;
+
+    const OdbcHandle environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+    ::SQLSetEnvAttr(environment.Get(), SQL_ATTR_ODBC_VERSION,
+                    reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    const OdbcHandle connection(SQL_HANDLE_DBC, environment.Get());
+    ::SQLSetConnectAttrW(connection.Get(), SQL_ATTR_LOGIN_TIMEOUT,
+                         reinterpret_cast<SQLPOINTER>(loginTimeoutSeconds), 0);
+    std::wstring odbcText = Widen(OdbcConnectionString(settings));
+    const SQLRETURN connected =
+        ::SQLDriverConnectW(connection.Get(), nullptr, reinterpret_cast<SQLWCHAR*>(odbcText.data()),
+                            SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(connected))
+        Raise(Diagnostics(SQL_HANDLE_DBC, connection.Get()), source, &messages::CannotConnect);
+
+    std::vector<Diagnostic> errors;
+    {
+        const OdbcHandle statement(SQL_HANDLE_STMT, connection.Get());
+        ::SQLSetStmtAttrW(statement.Get(), SQL_ATTR_QUERY_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(commandTimeoutSeconds), 0);
+        std::wstring text = Widen(commandText);
+        SQLRETURN result =
+            ::SQLExecDirectW(statement.Get(), reinterpret_cast<SQLWCHAR*>(text.data()), SQL_NTS);
+        // Informational messages come with success; only failed results carry errors.
+        while (result != SQL_NO_DATA && result != SQL_INVALID_HANDLE) {
+            if (result == SQL_ERROR) {
+                const std::vector<Diagnostic> heard = Diagnostics(SQL_HANDLE_STMT, statement.Get());
+                errors.insert(errors.end(), heard.begin(), heard.end());
+                if (Ends(heard))
+                    break;
+            }
+            result = ::SQLMoreResults(statement.Get());
+        }
+    }
+    ::SQLDisconnect(connection.Get());
+    if (!errors.empty())
+        Raise(errors, source, &messages::CommandFailed);
+}
+
+} // namespace platform::win32
