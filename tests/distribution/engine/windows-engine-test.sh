@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Windows engine under Wine: it makes a backup, starts as the instance "home", answers
+# the browser on UDP 1434 with its TCP port, and restores and lists the database for the
+# host's tsql. Wine's sockets live in the wineserver's network namespace, which must be the
+# one this test runs in.
+# Usage: windows-engine-test.sh <tdsengine.exe> <backup content> <work folder>
+set -euo pipefail
+engine=$1 content=$2 work=$3
+
+# Blanks and Chinese in the backup's folder: the engine's arguments and the restore's path
+# must reach Windows whole.
+folder="安装 目录"
+rm -rf "$work"
+mkdir -p "$work/data" "$work/$folder"
+cd "$work"
+cp "$content" content.txt
+# Relative names: the engine sees them as Windows paths in its current folder.
+wine "$engine" --make-backup "$folder/zabo.bak" --database zabo --content content.txt
+[[ -s $folder/zabo.bak ]] || { echo "no backup made"; exit 1; }
+
+wine "$engine" --instance home --login sa --password tulip --data data --listen 127.0.0.1 \
+    --port 0 --browser-port 1434 --port-file port --pid-file pid >output 2>&1 </dev/null &
+engine_pid=$!
+trap 'kill $engine_pid 2>/dev/null; wait $engine_pid 2>/dev/null || true' EXIT
+for _ in $(seq 300); do
+    [[ -s port ]] && break
+    kill -0 $engine_pid 2>/dev/null || break
+    sleep 0.1
+done
+[[ -s port ]] || { echo "the engine did not start:"; cat output; exit 1; }
+port=$(tr -d '\r\n' <port)
+grep -q "on 127.0.0.1 tcp $port, browser udp 1434" output || { cat output; exit 1; }
+
+# The browser's answer to a request for the instance names its TCP port.
+answer=$(python3 - <<'PY'
+import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.settimeout(5)
+s.sendto(b"\x04home\x00", ("127.0.0.1", 1434))
+data = s.recv(4096)
+print(data[3:].decode("ascii"))
+PY
+)
+[[ $answer == *"InstanceName;home;"*"tcp;$port;;" ]] || { echo "browser answered: $answer"; exit 1; }
+
+backup=$(winepath -w "$work/$folder/zabo.bak")
+listed=$(printf "RESTORE DATABASE zabo FROM DISK = '%s'\ngo\nSELECT name FROM sys.databases\ngo\nexit\n" \
+    "$backup" | timeout 30 tsql -H 127.0.0.1 -p "$port" -U sa -P tulip 2>&1)
+if [[ $listed != *"RESTORE DATABASE successfully processed"* ]] || ! grep -qx zabo <<<"$listed"; then
+    echo "tsql said: $listed"
+    exit 1
+fi
