@@ -146,6 +146,15 @@ TEST(EngineRobustness, IdleLoggedInClientsKeepNoOneOut) {
     EXPECT_EQ(0, engine.Stop()) << engine.Output();
 }
 
+// The reply to a client's PRELOGIN and LOGIN7, as sa; nothing when the engine hangs up first.
+std::optional<Bytes> LoginReply(RawTdsClient& client) {
+    client.Send(PacketType::Prelogin, {0xFF});
+    if (!client.Receive())
+        return std::nullopt;
+    client.Send(PacketType::Login7, testing_support::Login7Payload("sa", "tulip"));
+    return client.Receive();
+}
+
 TEST(EngineRobustness, RefusesAtOnceWhenDescriptorsRunOutAndKeepsTheOthers) {
     testing_support::EngineProcessOptions options;
     options.descriptorLimit = 64;
@@ -154,10 +163,7 @@ TEST(EngineRobustness, RefusesAtOnceWhenDescriptorsRunOutAndKeepsTheOthers) {
     std::optional<Bytes> refusal;
     while (!refusal && held.size() < 64) {
         auto client = std::make_unique<RawTdsClient>(engine.Port());
-        client->Send(PacketType::Prelogin, {0xFF});
-        ASSERT_TRUE(client->Receive()) << held.size();
-        client->Send(PacketType::Login7, testing_support::Login7Payload("sa", "tulip"));
-        const auto reply = client->Receive();
+        const auto reply = LoginReply(*client);
         ASSERT_TRUE(reply) << held.size();
         if (testing_support::Summarize(*reply).loginAck) {
             held.push_back(std::move(client));
@@ -168,6 +174,15 @@ TEST(EngineRobustness, RefusesAtOnceWhenDescriptorsRunOutAndKeepsTheOthers) {
     }
     ASSERT_TRUE(refusal);
     EXPECT_EQ(std::vector<std::int32_t>{17809}, testing_support::Summarize(*refusal).messages);
+    // Clients that are refused but never ask, more than the descriptors kept back, make way
+    // for the next one, oldest first.
+    std::vector<std::unique_ptr<RawTdsClient>> silent;
+    for (int i = 0; i < 40; ++i)
+        silent.push_back(std::make_unique<RawTdsClient>(engine.Port()));
+    RawTdsClient asking(engine.Port());
+    const auto refusedAgain = LoginReply(asking);
+    ASSERT_TRUE(refusedAgain);
+    EXPECT_EQ(std::vector<std::int32_t>{17809}, testing_support::Summarize(*refusedAgain).messages);
     for (std::size_t i = 0; i < held.size(); ++i)
         EXPECT_TRUE(Answers(*held[i])) << i;
     // A client leaving makes room again, once the engine has seen it go.
