@@ -144,8 +144,11 @@ std::pair<View<Char>, std::size_t> KeyOf(View<Char> file, const Line& line) {
             equals == View<Char>::npos ? line.contentEnd : line.begin + equals};
 }
 
+// A comment line is the key its text names, as Windows reads it: no key of the launcher's
+// begins with ';' or '#', but one that does is found again where it was written.
 template <typename Char> bool IsKey(View<Char> file, const Line& line, View<Char> key) {
-    return line.kind == LineKind::Key && SameName(KeyOf(file, line).first, key);
+    return (line.kind == LineKind::Key || line.kind == LineKind::Comment) &&
+           SameName(KeyOf(file, line).first, key);
 }
 
 template <typename Char> bool IsHeaderOf(View<Char> file, const Line& line, View<Char> section) {

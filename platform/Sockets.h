@@ -19,9 +19,35 @@ enum class SocketKind { Stream, Datagram };
 // stream; boundPort is the port actually bound. Throws std::system_error naming the call.
 SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKind kind,
                         std::uint16_t& boundPort);
-// The next connection on a listening socket; noSocket when the client left first or no
-// socket is free for now.
-SocketHandle AcceptConnection(SocketHandle listener);
+// The next connection on a listening socket; noSocket when the client left first, or when
+// no socket is free for it (noRoom set: the client still waits to be taken).
+SocketHandle AcceptConnection(SocketHandle listener, bool& noRoom);
+// Raises this process's limit on open descriptors to the most the system allows it, as a
+// server holding a connection per descriptor wants; where there is no such limit (Windows,
+// whose sockets run out only as memory does), nothing.
+void RaiseDescriptorLimit();
+// How many more descriptors this process may open now; where there is no such limit, the
+// largest size_t.
+std::size_t DescriptorsLeft();
+
+// One descriptor held back so that, once the process has no other, a waiting client can
+// still be taken, to be told the server is full rather than left waiting. On Windows it
+// holds nothing.
+class SpareDescriptor {
+public:
+    SpareDescriptor();
+    ~SpareDescriptor();
+    SpareDescriptor(const SpareDescriptor&) = delete;
+    SpareDescriptor& operator=(const SpareDescriptor&) = delete;
+
+    // Frees it for the next accept.
+    void Release();
+    // Holds one again, when one is free.
+    void Hold();
+
+private:
+    SocketHandle m_handle = noSocket;
+};
 void CloseSocket(SocketHandle socket);
 // Ends both directions, which wakes a thread waiting on the socket.
 void ShutdownSocket(SocketHandle socket);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace engine {
 namespace {
@@ -30,6 +31,8 @@ CommandRunner::Outcome ConnectionState::Set(const SetStatement& set, TokenWriter
     for (const std::string& each : set.options)
         if (each == "NOCOUNT")
             m_noCount = set.value == "ON";
+        else if (each == "FMTONLY")
+            m_formatOnly = set.value == "ON";
     // The other options change nothing the statements here could show.
     return {};
 }
@@ -38,6 +41,13 @@ CommandRunner::Outcome ConnectionState::Transaction(TransactionStatement::Kind k
                                                     TokenWriter& out) {
     switch (kind) {
     case TransactionStatement::Kind::Begin:
+        if (m_depth == m_maxDepth) {
+            // No number of its own is documented for this; 50000 marks a message without one.
+            out.Message({50000, 1, 16,
+                         "BEGIN TRANSACTION cannot nest more than " + std::to_string(m_maxDepth) +
+                             " transactions deep: commit or roll back first."});
+            return {doneError};
+        }
         if (m_depth++ == 0)
             Begin(out);
         return {};
@@ -89,6 +99,7 @@ CommandRunner::Outcome ConnectionState::Select(const SelectValueStatement& selec
 
 void ConnectionState::Reset(bool keepTransaction, TokenWriter& out) {
     m_noCount = false;
+    m_formatOnly = false;
     if (!keepTransaction && m_depth > 0) {
         m_depth = 0;
         End(EnvChangeType::RollbackTransaction, out);

@@ -5,6 +5,7 @@
 #include "distribution/engine/Tokens.h"
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -18,9 +19,15 @@ using Parameters = std::map<std::string, SqlValue>;
 // written as the server reports it.
 class ConnectionState {
 public:
-    explicit ConnectionState(std::uint16_t processId) : m_processId(processId) {}
+    // BEGIN TRANSACTION nests as deep as @@TRANCOUNT, an int, can count; tests lower the
+    // limit to reach it.
+    explicit ConnectionState(std::uint16_t processId,
+                             int maxDepth = std::numeric_limits<int>::max())
+        : m_processId(processId), m_maxDepth(maxDepth) {}
 
     bool NoCount() const { return m_noCount; }
+    // SET FMTONLY: queries describe their columns and send no rows; nothing else runs.
+    bool FormatOnly() const { return m_formatOnly; }
     int TransactionCount() const { return m_depth; }
 
     CommandRunner::Outcome Set(const SetStatement& set, TokenWriter& out);
@@ -35,7 +42,9 @@ private:
     void End(EnvChangeType type, TokenWriter& out);
 
     std::uint16_t m_processId;
+    int m_maxDepth;
     bool m_noCount = false;
+    bool m_formatOnly = false;
     int m_depth = 0;
     std::uint64_t m_transaction = 0; // the open transaction's descriptor; 0: none
     std::uint64_t m_lastTransaction = 0;

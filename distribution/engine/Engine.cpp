@@ -6,6 +6,7 @@
 
 #include <span>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -13,10 +14,15 @@ namespace {
 constexpr const char* versionNumber = "15.0.2000.5";
 // Enough for any batch a client of this engine sends; more is taken as hostile.
 constexpr std::size_t maxMessageSize = std::size_t{1} << 20;
-constexpr std::size_t maxLoggedIn = 512;
 // Connections not logged in yet; a client logs in within milliseconds, so this is plenty
 // for honest ones arriving together.
 constexpr std::size_t maxLoggingIn = 64;
+// Descriptors kept from connections: for the clients being refused, and for the files and
+// sockets the ones served open as they work (a restore takes three).
+constexpr std::size_t reservedDescriptors = 32;
+// When not even a client to refuse can be taken, the listener rests until a connection ends,
+// or this long.
+constexpr int pausedListenerMs = 1000;
 // A client that stops reading our replies is dropped.
 constexpr int sendTimeoutSeconds = 60;
 
@@ -92,40 +98,72 @@ void Engine::ReapFinished() {
 }
 
 void Engine::AcceptLoop() {
+    const std::size_t left = platform::DescriptorsLeft();
+    m_room = left > reservedDescriptors ? left - reservedDescriptors : 0;
     for (;;) {
-        platform::Watched watched[3] = {{m_listener}, {m_wake.Handle()}, {m_ended.Handle()}};
-        if (!platform::WaitReadable(watched, -1) || watched[1].readable)
+        m_spare.Hold();
+        std::vector<platform::Watched> watched = {{m_wake.Handle()}, {m_ended.Handle()}};
+        if (!m_listenerPaused)
+            watched.push_back({m_listener});
+        const std::size_t refusalsFrom = watched.size();
+        int timeoutMs = m_refusals.Watch(watched);
+        if (m_listenerPaused && (timeoutMs < 0 || timeoutMs > pausedListenerMs))
+            timeoutMs = pausedListenerMs;
+        if (!platform::WaitReadable(watched, timeoutMs) && timeoutMs < 0)
             return;
-        if (watched[2].readable) {
+        if (watched[0].readable)
+            return;
+        m_refusals.Serve(std::span(watched).subspan(refusalsFrom));
+        if (watched[1].readable) {
             m_ended.Drain();
             ReapFinished();
         }
-        if (!watched[0].readable)
+        if (m_listenerPaused) {
+            // Watched again from the next round on.
+            m_listenerPaused = false;
             continue;
-        const platform::SocketHandle socket = platform::AcceptConnection(m_listener);
+        }
+        if (!watched[2].readable)
+            continue;
+        bool noRoom = false;
+        const platform::SocketHandle socket = platform::AcceptConnection(m_listener, noRoom);
         if (socket != platform::noSocket)
             Admit(socket);
-        // Otherwise the client left before we took it, or descriptors ran out for now.
+        else if (noRoom)
+            RefuseWithoutRoom();
+        // Otherwise the client left before we took it.
+    }
+}
+
+void Engine::RefuseWithoutRoom() {
+    m_spare.Release();
+    bool noRoom = false;
+    platform::SocketHandle socket = platform::AcceptConnection(m_listener, noRoom);
+    if (socket == platform::noSocket && noRoom && m_refusals.EndOldest())
+        socket = platform::AcceptConnection(m_listener, noRoom);
+    if (socket != platform::noSocket) {
+        const std::lock_guard lock(m_connectionsMutex);
+        m_refusals.Add(socket, m_connections.size());
+    } else if (noRoom) {
+        // Nothing can take the client now: rather than spin on it, wait until a connection
+        // ends.
+        m_listenerPaused = true;
     }
 }
 
 void Engine::Admit(platform::SocketHandle socket) {
     const std::lock_guard lock(m_connectionsMutex);
-    std::size_t loggedIn = 0;
+    if (m_connections.size() >= m_room) {
+        m_refusals.Add(socket, m_connections.size());
+        return;
+    }
     std::size_t loggingIn = 0;
     Connection* oldestLoggingIn = nullptr;
     for (const auto& connection : m_connections) {
-        if (connection->finished || connection->evicted)
+        if (connection->finished || connection->evicted || connection->loggedIn)
             continue;
-        if (connection->loggedIn) {
-            ++loggedIn;
-        } else if (++loggingIn == 1) {
+        if (++loggingIn == 1)
             oldestLoggingIn = connection.get();
-        }
-    }
-    if (loggedIn >= maxLoggedIn) {
-        platform::CloseSocket(socket);
-        return;
     }
     if (loggingIn >= maxLoggingIn) {
         // Its thread sees the end of the stream and finishes as any other.
@@ -142,8 +180,9 @@ void Engine::Admit(platform::SocketHandle socket) {
     try {
         added.thread = std::thread([this, &added] { Serve(added); });
     } catch (const std::system_error&) {
-        platform::CloseSocket(socket);
+        // No thread left to serve it: the client hears that the server is full.
         m_connections.pop_back();
+        m_refusals.Add(socket, m_connections.size());
     }
 }
 

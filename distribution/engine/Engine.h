@@ -3,6 +3,7 @@
 #include "distribution/engine/Browser.h"
 #include "distribution/engine/Commands.h"
 #include "distribution/engine/DataFolder.h"
+#include "distribution/engine/Refusals.h"
 #include "distribution/engine/Session.h"
 #include "distribution/engine/TlsChannel.h"
 #include "platform/DriveMap.h"
@@ -38,7 +39,9 @@ struct EngineConfig {
 // The engine at work: a TCP listener with a thread per client connection, and the browser
 // service on UDP. Errors stay with the connection they occur on; only Stop ends the rest.
 // Connections still logging in have a room of their own, so that clients that never finish
-// cannot keep the others out: when it is full, the oldest of them makes way.
+// cannot keep the others out: when it is full, the oldest of them makes way. Connections are
+// held as long as the system gives descriptors (a few kept back for the work of those served)
+// and threads; a client beyond that is refused at once, and the others keep theirs.
 class Engine {
 public:
     // Opens the data folder and binds both sockets; throws std::system_error naming the
@@ -68,6 +71,9 @@ private:
     void AcceptLoop();
     void Admit(platform::SocketHandle socket);
     void BrowserLoop();
+    // Accepting failed for want of a descriptor: takes the client in with the spare one, or
+    // one a waiting refusal frees, to be refused.
+    void RefuseWithoutRoom();
     void Serve(Connection& connection);
     // Counts the connection as logged in, unless it was evicted meanwhile.
     bool MarkLoggedIn(Connection& connection);
@@ -81,6 +87,11 @@ private:
     BrowserInstance m_browser;
     platform::WakeSignal m_wake;
     platform::WakeSignal m_ended; // raised by each connection thread as it ends
+    // The accept loop's own.
+    Refusals m_refusals{m_settings.serverName};
+    platform::SpareDescriptor m_spare;
+    std::size_t m_room = 0; // connections the descriptors left at the start can hold
+    bool m_listenerPaused = false;
     platform::SocketHandle m_listener = platform::noSocket;
     platform::SocketHandle m_browserSocket = platform::noSocket;
     std::uint16_t m_port = 0;

@@ -60,6 +60,15 @@ Parameters Values(const std::vector<RpcParameter>& given, std::size_t first,
     return values;
 }
 
+// Whether a statement runs under SET FMTONLY: the SETs, and the queries, to describe their
+// columns.
+bool Describes(const Statement& statement) {
+    return std::holds_alternative<SetStatement>(statement) ||
+           std::holds_alternative<ListDatabasesStatement>(statement) ||
+           std::holds_alternative<VersionStatement>(statement) ||
+           std::holds_alternative<SelectValueStatement>(statement);
+}
+
 const RpcParameter* At(const RpcCall& call, std::size_t index) {
     return index < call.parameters.size() ? &call.parameters[index] : nullptr;
 }
@@ -238,7 +247,11 @@ bool Session::Run(const std::string& text, const Parameters& parameters, DoneTok
 bool Session::RunOne(const Statement& statement, const Parameters& parameters, DoneToken token,
                      bool last, TokenWriter& out) {
     CommandRunner::Outcome outcome;
-    if (const auto* wait = std::get_if<WaitForStatement>(&statement)) {
+    const bool formatOnly = m_state.FormatOnly();
+    out.WithholdRows(formatOnly);
+    if (formatOnly && !Describes(statement)) {
+        // Not run: only its DONE answers it.
+    } else if (const auto* wait = std::get_if<WaitForStatement>(&statement)) {
         if (!m_pause.Wait(std::chrono::milliseconds(wait->milliseconds))) {
             out.Done(doneFinal);
             return false;
@@ -258,8 +271,11 @@ bool Session::RunOne(const Statement& statement, const Parameters& parameters, D
     } else {
         outcome = m_commands.Run(statement, m_database, out);
     }
+    out.WithholdRows(false);
     std::uint16_t status = outcome.status;
-    if (m_state.NoCount())
+    if (formatOnly)
+        outcome.rows = 0;
+    if (m_state.NoCount() || formatOnly)
         status &= static_cast<std::uint16_t>(~doneCount);
     out.Done(static_cast<std::uint16_t>(status | (last ? doneFinal : doneMore)), outcome.command,
              outcome.rows, token);

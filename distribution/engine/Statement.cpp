@@ -31,6 +31,7 @@ constexpr const char* switchOptions[] = {
     "ARITHIGNORE",
     "CONCAT_NULL_YIELDS_NULL",
     "CURSOR_CLOSE_ON_COMMIT",
+    "FMTONLY",
     "IMPLICIT_TRANSACTIONS",
     "NOCOUNT",
     "NUMERIC_ROUNDABORT",

@@ -166,6 +166,8 @@ void TokenWriter::Columns(const std::vector<std::string>& names, std::uint16_t m
 }
 
 void TokenWriter::Row(const std::vector<std::string>& values) {
+    if (m_rowsWithheld)
+        return;
     m_out.U8(row);
     for (const std::string& value : values) {
         const Bytes units = Utf16Limited(value, m_columnCharacters);
@@ -223,6 +225,8 @@ void TokenWriter::ValueColumn(const std::string& name, const SqlValue& value) {
 }
 
 void TokenWriter::ValueRow(const SqlValue& value) {
+    if (m_rowsWithheld)
+        return;
     m_out.U8(row);
     if (const auto* text = std::get_if<std::string>(&value)) {
         const Bytes units = Utf16Limited(*text, m_columnCharacters);

@@ -89,6 +89,8 @@ public:
     // values are cut to that length, as the column type would.
     void Columns(const std::vector<std::string>& names, std::uint16_t maxCharacters);
     void Row(const std::vector<std::string>& values);
+    // While withheld, rows are left out and only the columns that describe them written.
+    void WithholdRows(bool withhold) { m_rowsWithheld = withhold; }
 
     // Tokens the caller lays out itself.
     void Raw(std::span<const std::uint8_t> bytes) { m_out.Append(bytes); }
@@ -101,6 +103,7 @@ private:
     TdsVersion m_version;
     std::string m_serverName;
     std::uint16_t m_columnCharacters = 0;
+    bool m_rowsWithheld = false;
     ByteWriter m_out;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/HostDrives.h"
 #include "platform/HostProcess.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Sockets.h"
 #include "platform/Utf8Path.h"
 
 #include <cerrno>
@@ -43,6 +44,8 @@ int MakeBackup(const engine::MakeBackupOptions& options) {
 
 int Serve(engine::ServeOptions options) {
     platform::HoldStopRequests(options.config.dataDirectory);
+    // A connection is a descriptor: the engine holds as many as the system lets it.
+    platform::RaiseDescriptorLimit();
 
     const std::optional<std::string> computerName = platform::HostComputerName();
     if (!computerName)

@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <system_error>
@@ -67,9 +71,50 @@ SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKi
     return fd;
 }
 
-SocketHandle AcceptConnection(SocketHandle listener) {
+SocketHandle AcceptConnection(SocketHandle listener, bool& noRoom) {
     const int fd = ::accept4(Fd(listener), nullptr, nullptr, SOCK_CLOEXEC);
+    noRoom = fd < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM);
     return fd >= 0 ? fd : noSocket;
+}
+
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    // A hard limit of "unlimited" is more than the kernel takes; the soft one then stays.
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+std::size_t DescriptorsLeft() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<std::size_t>::max();
+    std::error_code error;
+    const std::size_t open = static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd", error),
+                      std::filesystem::directory_iterator()));
+    return limit.rlim_cur > open ? static_cast<std::size_t>(limit.rlim_cur) - open : 0;
+}
+
+SpareDescriptor::SpareDescriptor() {
+    Hold();
+}
+
+SpareDescriptor::~SpareDescriptor() {
+    Release();
+}
+
+void SpareDescriptor::Release() {
+    CloseSocket(m_handle);
+    m_handle = noSocket;
+}
+
+void SpareDescriptor::Hold() {
+    if (m_handle == noSocket) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        m_handle = fd >= 0 ? fd : noSocket;
+    }
 }
 
 void CloseSocket(SocketHandle socket) {

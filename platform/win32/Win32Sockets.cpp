@@ -5,6 +5,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -98,9 +99,28 @@ SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKi
     return Ours(socket);
 }
 
-SocketHandle AcceptConnection(SocketHandle listener) {
-    return Ours(::accept(Native(listener), nullptr, nullptr));
+SocketHandle AcceptConnection(SocketHandle listener, bool& noRoom) {
+    const SocketHandle socket = Ours(::accept(Native(listener), nullptr, nullptr));
+    const int error = socket == noSocket ? ::WSAGetLastError() : 0;
+    noRoom = error == WSAEMFILE || error == WSAENOBUFS;
+    return socket;
 }
+
+// Windows counts sockets against no per-process table: they run out only as memory does,
+// and a descriptor held back would free none of that.
+void RaiseDescriptorLimit() {}
+
+std::size_t DescriptorsLeft() {
+    return std::numeric_limits<std::size_t>::max();
+}
+
+SpareDescriptor::SpareDescriptor() = default;
+
+SpareDescriptor::~SpareDescriptor() = default;
+
+void SpareDescriptor::Release() {}
+
+void SpareDescriptor::Hold() {}
 
 void CloseSocket(SocketHandle socket) {
     if (socket != noSocket)

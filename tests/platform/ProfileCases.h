@@ -130,6 +130,10 @@ inline const Case cases[] = {
     {"delete of a line without '='", Op::DeleteKey, "a", "ip", "[a]\nip\nx=1\n", "[a]\nx=1\n"},
     {"comments and lines before the first section are no keys", Op::DeleteKey, "a", "ip",
      "ip=0\r\n[a]\r\n;ip=1\r\n#ip=2\r\n", std::nullopt},
+    {"a key that reads as a comment is found again: a second write changes its line",
+     Op::WriteString, "a", ";ip", "[a]\r\nx=1\r\n;ip=1\r\n", "[a]\r\nx=1\r\n;ip=192.168.1.5\r\n"},
+    {"a key that reads as a comment is found again: a delete removes its line", Op::DeleteKey, "a",
+     "#ip", "[a]\r\n#ip=1\r\nx=2\r\n", "[a]\r\nx=2\r\n"},
 
     {"UTF-16LE: only the value changes, every other unit stays", Op::WriteString,
      Le(u"\u670D\u52A1\u5668ip"), Le(u"ip"),

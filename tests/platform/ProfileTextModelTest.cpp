@@ -89,7 +89,8 @@ struct ModelLine {
     bool IsFilled() const { return !Trimmed(content).empty(); }
     std::optional<std::u16string> Key() const {
         const std::u16string text = Trimmed(content);
-        if (text.empty() || text[0] == u';' || text[0] == u'#' || Header())
+        // A comment is the key its text names; only keys beginning with ';' or '#' meet it.
+        if (text.empty() || Header())
             return std::nullopt;
         return Trimmed(text.substr(0, text.find(u'=')));
     }
@@ -187,12 +188,12 @@ std::u16string ModelEdit(const std::u16string& file, Op op, const std::u16string
 
 // Random files: lines of random pieces, headers and keys among them often enough to meet the
 // names asked for.
-const std::u16string pieces[] = {u"[",      u"]",      u"=",      u";",      u"#",      u" ",
-                                 u"\t",     u"\r",     u"a",      u"A",      u"ip",     u"IP",
-                                 u"k",      u"1",      u"[a]",    u"[ip]",   u"\u670D", u"\u4E5A",
-                                 u"\u4E04", u"\u4E64", u"\u4E0A", u"\u5B89", u"ip=1",   u"k ="};
-const std::u16string names[] = {u"a",      u"ip",     u"k",   u"\u670D", u"\u4E5A",
-                                u"\u4E04", u"\u4E64", u"ip]", u"\u4E5A]"};
+const std::u16string pieces[] = {
+    u"[",      u"]",      u"=",      u";",      u"#",    u" ",   u"\t",   u"\r",     u"a",
+    u"A",      u"ip",     u"IP",     u"k",      u"1",    u"[a]", u"[ip]", u"\u670D", u"\u4E5A",
+    u"\u4E04", u"\u4E64", u"\u4E0A", u"\u5B89", u"ip=1", u"k =", u";ip=", u"#k"};
+const std::u16string names[] = {u"a",      u"ip",  u"k",       u"\u670D", u"\u4E5A", u"\u4E04",
+                                u"\u4E64", u"ip]", u"\u4E5A]", u";ip",    u"#k"};
 const std::u16string values[] = {u"1", u"", u"\u4E0A\u5B89", u"a b"};
 
 template <typename Random, typename Array> const auto& Pick(Random& random, const Array& array) {

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -133,6 +134,9 @@ void EngineProcess::Start() {
             ::dup2(log, STDOUT_FILENO);
             ::dup2(log, STDERR_FILENO);
         }
+        const rlimit limit{m_options.descriptorLimit, m_options.descriptorLimit};
+        if (m_options.descriptorLimit != 0)
+            ::setrlimit(RLIMIT_NOFILE, &limit);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }

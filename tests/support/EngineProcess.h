@@ -27,6 +27,8 @@ struct EngineProcessOptions {
     bool encryption = true;
     // Drive C for the engine's path mapping; empty: inherited LAUNCHER_DRIVE_C (or default).
     std::filesystem::path driveC;
+    // The engine's limit on open descriptors, soft and hard; 0: inherited.
+    unsigned descriptorLimit = 0;
 };
 
 // A real tdsengine process for tests: started by the constructor and ready to serve

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -120,6 +121,81 @@ TEST(EngineRobustness, ClientsThatNeverLogInKeepNoOneOut) {
     ASSERT_TRUE(reply);
     EXPECT_TRUE(EndsWithFinalDone(*reply));
     stuck.clear();
+    EXPECT_EQ(0, engine.Stop()) << engine.Output();
+}
+
+// Whether a logged-in client's query is answered in full.
+bool Answers(RawTdsClient& client) {
+    client.Send(PacketType::SqlBatch, BatchPayload("SELECT name FROM sys.databases"));
+    const auto reply = client.Receive();
+    return reply && EndsWithFinalDone(*reply);
+}
+
+TEST(EngineRobustness, IdleLoggedInClientsKeepNoOneOut) {
+    EngineProcess engine;
+    std::vector<std::unique_ptr<RawTdsClient>> idle;
+    for (int i = 0; i < 512; ++i) {
+        idle.push_back(std::make_unique<RawTdsClient>(engine.Port()));
+        ASSERT_TRUE(idle.back()->Login()) << i;
+    }
+    RawTdsClient prompt(engine.Port());
+    ASSERT_TRUE(prompt.Login());
+    EXPECT_TRUE(Answers(prompt));
+    EXPECT_TRUE(Answers(*idle.front()));
+    idle.clear();
+    EXPECT_EQ(0, engine.Stop()) << engine.Output();
+}
+
+// The reply to a client's PRELOGIN and LOGIN7, as sa; nothing when the engine hangs up first.
+std::optional<Bytes> LoginReply(RawTdsClient& client) {
+    client.Send(PacketType::Prelogin, {0xFF});
+    if (!client.Receive())
+        return std::nullopt;
+    client.Send(PacketType::Login7, testing_support::Login7Payload("sa", "tulip"));
+    return client.Receive();
+}
+
+TEST(EngineRobustness, RefusesAtOnceWhenDescriptorsRunOutAndKeepsTheOthers) {
+    testing_support::EngineProcessOptions options;
+    options.descriptorLimit = 64;
+    EngineProcess engine(options);
+    std::vector<std::unique_ptr<RawTdsClient>> held;
+    std::optional<Bytes> refusal;
+    while (!refusal && held.size() < 64) {
+        auto client = std::make_unique<RawTdsClient>(engine.Port());
+        const auto reply = LoginReply(*client);
+        ASSERT_TRUE(reply) << held.size();
+        if (testing_support::Summarize(*reply).loginAck) {
+            held.push_back(std::move(client));
+        } else {
+            refusal = reply;
+            EXPECT_TRUE(client->HungUp());
+        }
+    }
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(std::vector<std::int32_t>{17809}, testing_support::Summarize(*refusal).messages);
+    // Clients that are refused but never ask, more than the descriptors kept back, make way
+    // for the next one, oldest first.
+    std::vector<std::unique_ptr<RawTdsClient>> silent;
+    for (int i = 0; i < 40; ++i)
+        silent.push_back(std::make_unique<RawTdsClient>(engine.Port()));
+    RawTdsClient asking(engine.Port());
+    const auto refusedAgain = LoginReply(asking);
+    ASSERT_TRUE(refusedAgain);
+    EXPECT_EQ(std::vector<std::int32_t>{17809}, testing_support::Summarize(*refusedAgain).messages);
+    for (std::size_t i = 0; i < held.size(); ++i)
+        EXPECT_TRUE(Answers(*held[i])) << i;
+    // A client leaving makes room again, once the engine has seen it go.
+    held.pop_back();
+    bool admitted = false;
+    for (int attempt = 0; attempt < 50 && !admitted; ++attempt) {
+        RawTdsClient next(engine.Port());
+        admitted = next.Login();
+        if (!admitted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(admitted);
+    held.clear();
     EXPECT_EQ(0, engine.Stop()) << engine.Output();
 }
 

@@ -1,5 +1,6 @@
 #include "tests/distribution/engine/RawTdsClient.h"
 #include "tests/support/EngineProcess.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Tsql.h"
 
@@ -128,6 +129,20 @@ TEST(Engine, KeepsRestoredDatabasesAcrossARestart) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     engine.Start();
     EXPECT_THAT(RunTsql(engine.Port(), listDatabases), HasSubstr("msdb\nZabo\n(5 rows affected)"));
+}
+
+TEST(Engine, ExportsTheDatabaseListWithTheBulkCopyTool) {
+    EngineProcess engine;
+    RunTsql(engine.Port(), RestoreScript("zabo", ZABO_BACKUP));
+    const TempDir work;
+    const auto names = work / "names.txt";
+    // The tool learns the query's columns first, with SET FMTONLY ON.
+    const auto result = testing_support::RunCommand(
+        "timeout 30 freebcp 'SELECT name FROM sys.databases' queryout " +
+        testing_support::ShellQuoted(names) + " -c -S 127.0.0.1:" + std::to_string(engine.Port()) +
+        " -U sa -P tulip 2>&1");
+    EXPECT_EQ(0, result.exitCode) << result.output;
+    EXPECT_EQ("master\ntempdb\nmodel\nmsdb\nzabo\n", TempDir::Read(names));
 }
 
 std::optional<std::string> AskBrowser(std::uint16_t port, const std::string& request) {

@@ -177,6 +177,56 @@ TEST_F(SessionTest, ReportsTransactionsAndNoCountAsTheServerDoes) {
     EXPECT_TRUE(Contains(quiet, {0xFD, 0x00, 0, 0xC1, 0}));
 }
 
+TEST_F(SessionTest, DescribesQueriesWithoutRowsOrEffectsUnderFmtOnly) {
+    const Bytes master = {'m', 0, 'a', 0, 's', 0, 't', 0, 'e', 0, 'r', 0};
+    const Bytes oneColumn = {0x81, 1, 0};
+    const Bytes noTransactionRow = {0xD1, 4, 0, 0, 0, 0};
+    const Bytes transactionBegun = {0xE3, 11, 0, 8};
+    const Bytes uncountedSelect = {0xFD, 0, 0, 0xC1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* batch; // in this order, on one connection
+        std::vector<Bytes> present;
+        std::vector<Bytes> absent;
+    };
+    const Case cases[] = {
+        {"SET FMTONLY ON SELECT name FROM sys.databases", {oneColumn, uncountedSelect}, {master}},
+        // Still on; the begin is not run, the query only described.
+        {"BEGIN TRAN SELECT @@TRANCOUNT", {oneColumn}, {noTransactionRow, transactionBegun}},
+        {"SET FMTONLY OFF SELECT @@TRANCOUNT", {noTransactionRow}, {}},
+        {"SELECT name FROM sys.databases", {oneColumn, master}, {}},
+    };
+    Send(Request(PacketType::Login7, Login7Payload("sa", "tulip")));
+    for (const Case& entry : cases) {
+        const Bytes reply = Send(Request(PacketType::SqlBatch, BatchPayload(entry.batch)));
+        EXPECT_TRUE(testing_support::Summarize(reply).messages.empty()) << entry.batch;
+        for (const Bytes& part : entry.present)
+            EXPECT_TRUE(Contains(reply, part)) << entry.batch;
+        for (const Bytes& part : entry.absent)
+            EXPECT_FALSE(Contains(reply, part)) << entry.batch;
+    }
+    // A reset turns it off as any other option.
+    Send(Request(PacketType::SqlBatch, BatchPayload("SET FMTONLY ON")));
+    Message reset = Request(PacketType::SqlBatch, BatchPayload("SELECT name FROM sys.databases"));
+    reset.reset = true;
+    EXPECT_TRUE(Contains(Send(reset), master));
+}
+
+TEST(ConnectionState, RefusesABeginBeyondTheDeepestNestingAndKeepsTheCount) {
+    using Kind = engine::TransactionStatement::Kind;
+    engine::ConnectionState state(51, 3);
+    engine::TokenWriter out(engine::TdsVersion::V7_4, "VM\\home");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(0, state.Transaction(Kind::Begin, out).status) << i;
+    out.Take();
+    EXPECT_EQ(engine::doneError, state.Transaction(Kind::Begin, out).status);
+    EXPECT_EQ(3, state.TransactionCount());
+    EXPECT_EQ(std::vector<std::int32_t>{50000}, testing_support::Summarize(out.Take()).messages);
+    // One level ended makes room for one more.
+    EXPECT_EQ(0, state.Transaction(Kind::Commit, out).status);
+    EXPECT_EQ(0, state.Transaction(Kind::Begin, out).status);
+    EXPECT_EQ(3, state.TransactionCount());
+}
+
 TEST_F(SessionTest, ResetsTheConnectionWhenAsked) {
     Send(Request(PacketType::Login7, Login7Payload("sa", "tulip")));
     Send(Request(PacketType::SqlBatch, BatchPayload("SET NOCOUNT ON BEGIN TRAN")));
