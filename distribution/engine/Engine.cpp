@@ -1,6 +1,7 @@
 #include "distribution/engine/Engine.h"
 
 #include "distribution/engine/ClientStream.h"
+#include "distribution/engine/Listening.h"
 
 #include "platform/HostProcess.h"
 
@@ -20,9 +21,16 @@ constexpr std::size_t maxLoggingIn = 64;
 // A client that stops reading our replies is dropped.
 constexpr int sendTimeoutSeconds = 60;
 
-void Close(std::initializer_list<platform::SocketHandle> sockets) {
+void Close(const std::vector<platform::SocketHandle>& sockets) {
     for (const platform::SocketHandle socket : sockets)
         platform::CloseSocket(socket);
+}
+
+std::vector<platform::Watched> Watching(const std::vector<platform::SocketHandle>& sockets) {
+    std::vector<platform::Watched> watched;
+    for (const platform::SocketHandle socket : sockets)
+        watched.push_back({socket});
+    return watched;
 }
 
 } // namespace
@@ -38,13 +46,13 @@ Engine::Engine(EngineConfig config, platform::DriveMap drives)
               : std::make_unique<TlsCredentials>(m_config.certificateFile, m_config.keyFile)),
       m_settings{m_config.login, m_config.password,
                  m_config.computerName + "\\" + m_config.instance, m_credentials != nullptr} {
+    m_listeners = BindEveryAddress(m_config.listenAddresses, m_config.port,
+                                   platform::SocketKind::Stream, m_port);
     try {
-        m_listener = platform::BindSocket(m_config.listenAddress, m_config.port,
-                                          platform::SocketKind::Stream, m_port);
-        m_browserSocket = platform::BindSocket(m_config.listenAddress, m_config.browserPort,
-                                               platform::SocketKind::Datagram, m_browserPort);
+        m_browserSockets = BindEveryAddress(m_config.listenAddresses, m_config.browserPort,
+                                            platform::SocketKind::Datagram, m_browserPort);
     } catch (...) {
-        Close({m_listener, m_browserSocket});
+        Close(m_listeners);
         throw;
     }
     m_browser = {m_config.computerName, m_config.instance, versionNumber, m_port};
@@ -54,7 +62,8 @@ Engine::Engine(EngineConfig config, platform::DriveMap drives)
 
 Engine::~Engine() {
     Stop();
-    Close({m_listener, m_browserSocket});
+    Close(m_listeners);
+    Close(m_browserSockets);
 }
 
 void Engine::Stop() {
@@ -92,20 +101,26 @@ void Engine::ReapFinished() {
 }
 
 void Engine::AcceptLoop() {
+    // The listeners, then the wake signal and the end of a connection.
+    std::vector<platform::Watched> watched = Watching(m_listeners);
+    watched.push_back({m_wake.Handle()});
+    watched.push_back({m_ended.Handle()});
+    const std::size_t listeners = m_listeners.size();
     for (;;) {
-        platform::Watched watched[3] = {{m_listener}, {m_wake.Handle()}, {m_ended.Handle()}};
-        if (!platform::WaitReadable(watched, -1) || watched[1].readable)
+        if (!platform::WaitReadable(watched, -1) || watched[listeners].readable)
             return;
-        if (watched[2].readable) {
+        if (watched[listeners + 1].readable) {
             m_ended.Drain();
             ReapFinished();
         }
-        if (!watched[0].readable)
-            continue;
-        const platform::SocketHandle socket = platform::AcceptConnection(m_listener);
-        if (socket != platform::noSocket)
-            Admit(socket);
-        // Otherwise the client left before we took it, or descriptors ran out for now.
+        for (std::size_t i = 0; i < listeners; ++i) {
+            if (!watched[i].readable)
+                continue;
+            const platform::SocketHandle socket = platform::AcceptConnection(watched[i].socket);
+            if (socket != platform::noSocket)
+                Admit(socket);
+            // Otherwise the client left before we took it, or descriptors ran out for now.
+        }
     }
 }
 
@@ -202,18 +217,26 @@ void Engine::Serve(Connection& connection) {
 
 void Engine::BrowserLoop() {
     std::uint8_t request[2048];
+    std::vector<platform::Watched> watched = Watching(m_browserSockets);
+    watched.push_back({m_wake.Handle()});
+    const std::size_t sockets = m_browserSockets.size();
     for (;;) {
-        platform::Watched watched[2] = {{m_browserSocket}, {m_wake.Handle()}};
-        if (!platform::WaitReadable(watched, -1) || watched[1].readable)
+        if (!platform::WaitReadable(watched, -1) || watched[sockets].readable)
             return;
-        platform::PeerAddress from;
-        const std::ptrdiff_t count = platform::ReceiveFrom(m_browserSocket, request, from);
-        if (count <= 0)
-            continue;
-        const auto answer =
-            BrowserAnswer(std::span(request, static_cast<std::size_t>(count)), m_browser);
-        if (answer)
-            platform::SendTo(m_browserSocket, *answer, from);
+        for (std::size_t i = 0; i < sockets; ++i) {
+            if (!watched[i].readable)
+                continue;
+            // Answered from the address it was sent to.
+            platform::PeerAddress from;
+            const platform::SocketHandle socket = watched[i].socket;
+            const std::ptrdiff_t count = platform::ReceiveFrom(socket, request, from);
+            if (count <= 0)
+                continue;
+            const auto answer =
+                BrowserAnswer(std::span(request, static_cast<std::size_t>(count)), m_browser);
+            if (answer)
+                platform::SendTo(socket, *answer, from);
+        }
     }
 }
 

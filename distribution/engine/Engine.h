@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -23,9 +24,10 @@ struct EngineConfig {
     std::string instance = "home";
     std::string login;
     std::string password;
-    std::string listenAddress = "127.0.0.1"; // numeric IPv4 or IPv6
-    std::uint16_t port = 0;                  // 0: any free port
-    std::uint16_t browserPort = 1434;        // 0: any free port
+    // Numeric IPv4 or IPv6 addresses; the engine serves on the same ports on each.
+    std::vector<std::string> listenAddresses = {"127.0.0.1"};
+    std::uint16_t port = 0;           // 0: any free port
+    std::uint16_t browserPort = 1434; // 0: any free port
     std::filesystem::path dataDirectory;
     std::string computerName;
     // A client must have logged in this long after connecting, however it trickles bytes.
@@ -41,8 +43,8 @@ struct EngineConfig {
 // cannot keep the others out: when it is full, the oldest of them makes way.
 class Engine {
 public:
-    // Opens the data folder and binds both sockets; throws std::system_error naming the
-    // failed call when any of that fails. Serving starts at once.
+    // Opens the data folder and binds both sockets on every listen address; throws
+    // std::system_error naming the failed call when any of that fails. Serving starts at once.
     Engine(EngineConfig config, platform::DriveMap drives);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -81,8 +83,8 @@ private:
     BrowserInstance m_browser;
     platform::WakeSignal m_wake;
     platform::WakeSignal m_ended; // raised by each connection thread as it ends
-    platform::SocketHandle m_listener = platform::noSocket;
-    platform::SocketHandle m_browserSocket = platform::noSocket;
+    std::vector<platform::SocketHandle> m_listeners;
+    std::vector<platform::SocketHandle> m_browserSockets;
     std::uint16_t m_port = 0;
     std::uint16_t m_browserPort = 0;
     std::mutex m_connectionsMutex;
