@@ -149,7 +149,7 @@ walk_step() {
     walk_error=
     walk_click "$text" || return 1
     walk_buttons
-    walk_boxes "$timeout"
+    walk_boxes "$timeout" || return 1
     echo "   done after $((SECONDS - started)) s"
     walk_buttons
     walk_shot "$(tr -d ' ' <<<"$text")"
