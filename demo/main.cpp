@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     platform::HostPlatform host(argc, argv);
     const auto clientFolder =
         platform::HostDriveMap().HostPath("c:\\Program Files\\蔚檀").value_or("");
-    DemoDriver driver(argv[1], clientFolder);
+    DemoDriver driver(argv[1], clientFolder, std::cout);
     driver.Start();
-    return RunLauncher(host.Components());
+    const int launcher = RunLauncher(host.Components());
+    return driver.ExitCode() != 0 ? driver.ExitCode() : launcher;
 }

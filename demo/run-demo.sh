@@ -43,12 +43,16 @@ fi
 echo "Distribution: $dist"
 echo "Drive C:      $LAUNCHER_DRIVE_C"
 cd "$dist"
+status=0
 if [ -n "${DISPLAY:-}" ]; then
     echo "Click through the launcher's window; close it with 退出 when done."
     ./launcher
 else
+    # The driver stops at a step that fails, and gives up on one that outlasts its deadline;
+    # what there is gets printed either way.
     cp "$root/build/demo/launcher-demo" .
-    QT_QPA_PLATFORM=offscreen ./launcher-demo "$scratch/screenshots"
+    QT_QPA_PLATFORM=offscreen ./launcher-demo "$scratch/screenshots" 2>&1 |
+        tee "$scratch/driver.log" || status=$?
     rm -f launcher-demo
 fi
 
@@ -59,7 +63,7 @@ echo
 echo "== Databases of the instance home =="
 if [ -s "$engine/engine.port" ]; then
     printf 'SELECT name FROM sys.databases\ngo\nexit\n' |
-        tsql -H 127.0.0.1 -p "$(cat "$engine/engine.port")" -U sa -P tulip 2>/dev/null |
+        timeout 60 tsql -H 127.0.0.1 -p "$(cat "$engine/engine.port")" -U sa -P tulip 2>/dev/null |
         grep -vE '^(locale|using|Setting|[0-9]+>|\([0-9]+ rows? affected\))' || true
 else
     echo "(the engine is not running)"
@@ -72,3 +76,8 @@ if [ -f "$LAUNCHER_DRIVE_C/Program Files/蔚檀/hjpz.ini" ]; then
 fi
 echo
 echo "Screenshots: $scratch/screenshots"
+if [ "$status" -ne 0 ]; then
+    (cd "$dist" && ./stop-engine.sh) || true
+    grep '^The demo failed' "$scratch/driver.log" || echo "The demo failed: its driver ended with $status"
+    exit "$status"
+fi

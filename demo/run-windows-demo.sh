@@ -44,7 +44,9 @@ client="$WINEPREFIX/drive_c/Program Files/蔚檀"
 cp -r build-windows/dist-windows "$dist"
 echo "Distribution: $dist"
 echo "The computer: $(hostname), on loopback alone"
-WALK_SHOTS="$scratch/screenshots" walk_whole_setup "$dist"
+# A step that fails ends the walk; what there is gets printed either way.
+status=0
+WALK_SHOTS="$scratch/screenshots" walk_whole_setup "$dist" || status=$?
 
 echo
 echo "== hjpz.ini beside the launcher (code page 936, shown as UTF-8) =="
@@ -60,3 +62,7 @@ ls -l "$client" 2>/dev/null || echo "(not there)"
 if [[ -f $client/hjpz.ini ]]; then iconv -f GBK -t UTF-8 "$client/hjpz.ini" | tr -d '\r'; fi
 echo
 echo "Screenshots: $scratch/screenshots"
+if ((status != 0)); then
+    echo "${walk_failure:-The walk failed}"
+    exit "$status"
+fi

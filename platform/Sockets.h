@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +21,26 @@ enum class SocketKind { Stream, Datagram };
 // stream; boundPort is the port actually bound. Throws std::system_error naming the call.
 SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKind kind,
                         std::uint16_t& boundPort);
+// What resolving a host name gave: its addresses in numeric form, in the resolver's order,
+// each once; when there are none, the resolver's reason.
+struct ResolvedName {
+    struct Address {
+        std::string numeric;
+        bool ipv6 = false;
+    };
+    std::vector<Address> addresses;
+    std::string failure;
+
+    // Adds the address unless it is there already.
+    void Add(Address address) {
+        for (const Address& known : addresses)
+            if (known.numeric == address.numeric)
+                return;
+        addresses.push_back(std::move(address));
+    }
+};
+ResolvedName ResolveName(const std::string& name);
+
 // The next connection on a listening socket; noSocket when the client left first, or when
 // no socket is free for it (noRoom set: the client still waits to be taken).
 SocketHandle AcceptConnection(SocketHandle listener, bool& noRoom);

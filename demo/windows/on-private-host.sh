@@ -5,19 +5,35 @@
 # loopback, so nothing asks a name server or leaves this computer, whatever the machine is
 # called. The X server and the wineserver must be started inside, since Wine's sockets live
 # in the wineserver's namespace. The command finds LAUNCHER_PRIVATE_HOST=1 in its environment.
+# With --debian-name NAME, the host is called NAME instead and sees a host file of its own,
+# as Debian's installer writes it: "127.0.0.1 localhost" and "127.0.1.1 NAME", so that its
+# name resolves to 127.0.1.1.
 # Needs root; exits 77 when the private host cannot be made.
-# Usage: on-private-host.sh <command> [argument ...]
+# Usage: on-private-host.sh [--debian-name NAME] <command> [argument ...]
 set -euo pipefail
-if ! unshare -u -n true 2>/dev/null || ! command -v ip >/dev/null; then
+name=localhost hosts=
+if [[ ${1:-} == --debian-name ]]; then
+    name=$2
+    shift 2
+    hosts=$(mktemp)
+    trap 'rm -f "$hosts"' EXIT
+    printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$name" >"$hosts"
+fi
+if ! unshare -u -n ${hosts:+-m} true 2>/dev/null || ! command -v ip >/dev/null; then
     echo "cannot make a private host name and network here (needs root and iproute2)"
     exit 77
 fi
-exec unshare -u -n bash -c '
-    hostname localhost && ip link set lo up || exit 77
+status=0
+unshare -u -n ${hosts:+-m} bash -c '
+    name=$1 hosts=$2
+    shift 2
+    hostname "$name" && ip link set lo up || exit 77
+    if [[ -n $hosts ]]; then mount --bind "$hosts" /etc/hosts || exit 77; fi
     # Every IPv4 address of the name on loopback, as the launcher and FreeTDS resolve it.
     python3 -c "
 import socket, sys
-found = {entry[4][0] for entry in socket.getaddrinfo(\"localhost\", None, socket.AF_INET)}
+found = {entry[4][0] for entry in socket.getaddrinfo(sys.argv[1], None, socket.AF_INET)}
 sys.exit(not found or any(not address.startswith(\"127.\") for address in found))
-" || { echo "localhost does not resolve to loopback alone here"; exit 77; }
-    LAUNCHER_PRIVATE_HOST=1 exec "$@"' bash "$@"
+" "$name" || { echo "$name does not resolve to loopback alone here"; exit 77; }
+    LAUNCHER_PRIVATE_HOST=1 exec "$@"' bash "$name" "$hosts" "$@" || status=$?
+exit "$status"

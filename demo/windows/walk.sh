@@ -6,11 +6,18 @@
 # walk_session_start <work folder> <window-reader.exe> starts an X server, a fresh Wine
 # prefix with its wineserver, and ODBC whose driver "SQL Server" is FreeTDS's, on the private
 # host of on-private-host.sh; walk_session_stop ends them. Screenshots go to WALK_SHOTS when it is set.
+#
+# Every wait has a deadline. walk_whole_setup stops at the first step that shows an error box
+# or fails, and ends with the line "The walk failed at <step>: <why>", also kept in
+# walk_failure.
 
 walk_title='筠栎软件安装程序'
 walk_xvfb_pid=
 walk_launcher_pid=
 walk_shot_count=0
+walk_error=   # the first error box of the last step
+walk_why=     # why the last step could not go on
+walk_failure= # the line that ended walk_whole_setup
 
 walk_session_start() {
     local work=$1 driver
@@ -57,7 +64,15 @@ walk_session_stop() {
 }
 
 walk_inspect() {
-    wine "$WALK_READER" "$walk_title" "$@" 2>/dev/null
+    # Longer than any settle asked for: a reader that hangs does not hold up the walk.
+    timeout 300 wine "$WALK_READER" "$walk_title" "$@" 2>/dev/null
+}
+
+# Says why the step cannot go on, and fails.
+walk_cannot() {
+    walk_why=$1
+    echo "$1"
+    return 1
 }
 
 walk_shot() {
@@ -83,8 +98,7 @@ walk_start() {
         [[ -n $(walk_inspect buttons) ]] && { sleep 0.5; walk_buttons; return 0; }
         sleep 0.1
     done
-    echo "the launcher's window did not appear"
-    return 1
+    walk_cannot "the launcher's window did not appear"
 }
 
 # Clicks the button with this text and waits until the window reacts: the button is disabled,
@@ -93,7 +107,7 @@ walk_click() {
     local text=$1 where
     echo "-> $text"
     where=$(walk_inspect buttons | awk -F '\t' -v text="$text" '$1 == text { print $3, $4 }')
-    [[ -n $where ]] || { echo "no button $text"; return 1; }
+    [[ -n $where ]] || { walk_cannot "no button $text"; return 1; }
     # shellcheck disable=SC2086 # x and y
     xdotool mousemove $where click 1
     for _ in $(seq 100); do
@@ -106,11 +120,13 @@ walk_click() {
     sleep 0.5
 }
 
-# Answers every box the handler shows, in order, until it ends; waits out the step's own wait.
+# Answers every box the handler shows, in order, until it ends; waits out the step's own wait,
+# for timeout seconds at most. The first error box is kept in walk_error.
 walk_boxes() {
     local timeout=$1 box kind
     local -a field
-    while walk_inspect settle "$timeout"; do
+    while :; do
+        walk_inspect settle "$timeout" || { walk_cannot "it did not end within $timeout s"; return 1; }
         box=$(walk_inspect boxes | head -n1)
         [[ -n $box ]] || break
         # handle, icon|plain, x and y of OK, caption, text; an empty caption stays a field
@@ -118,10 +134,11 @@ walk_boxes() {
         kind=message
         [[ ${field[1]} == icon ]] && kind=error
         echo "   $kind box (${field[4]-}): ${field[5]-}"
+        [[ $kind == error && -z $walk_error ]] && walk_error=${field[5]-}
         walk_shot "$kind"
         xdotool mousemove "${field[2]}" "${field[3]}" click 1
         for _ in $(seq 100); do walk_inspect exists "${field[0]}" || continue 2; sleep 0.1; done
-        echo "the box did not close"
+        walk_cannot "the box did not close"
         return 1
     done
 }
@@ -129,9 +146,10 @@ walk_boxes() {
 # A click on a button of the window and all that follows it, up to the buttons' new states.
 walk_step() {
     local text=$1 timeout=${2:-30} started=$SECONDS
+    walk_error=
     walk_click "$text" || return 1
     walk_buttons
-    walk_boxes "$timeout"
+    walk_boxes "$timeout" || return 1
     echo "   done after $((SECONDS - started)) s"
     walk_buttons
     walk_shot "$(tr -d ' ' <<<"$text")"
@@ -142,24 +160,48 @@ walk_exit() {
     local status=0
     walk_click '退    出' || return 1
     for _ in $(seq 200); do kill -0 "$walk_launcher_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$walk_launcher_pid" 2>/dev/null && { echo "the launcher did not end"; return 1; }
+    kill -0 "$walk_launcher_pid" 2>/dev/null && { walk_cannot "the launcher did not end"; return 1; }
     wait "$walk_launcher_pid" || status=$?
     walk_launcher_pid=
     echo "   the launcher ended with $status"
 }
 
-# The whole setup, as an operator does it: the three server steps with their real waits,
-# the client setup, the configuration copy once the client's folder is there, and exit.
+# A step of the whole setup, which goes on only when it showed no error box.
+walk_setup_step() {
+    local text=$1
+    if ! walk_step "$@"; then
+        walk_failure="The walk failed at $text: $walk_why"
+    elif [[ -n $walk_error ]]; then
+        walk_failure="The walk failed at $text: $walk_error"
+    else
+        return 0
+    fi
+    echo "$walk_failure"
+    return 1
+}
+
+# The whole setup, as an operator does it: the three server steps with their real waits
+# (the launcher's own time plus a minute at most), the client setup, the configuration copy
+# once the client's folder is there, and exit. What follows a failed step is skipped.
 walk_whole_setup() {
     local dist=$1 client
     client="$WINEPREFIX/drive_c/Program Files/蔚檀"
-    walk_start "$dist" || return 1
+    walk_failure=
+    if ! walk_start "$dist"; then
+        walk_failure="The walk failed at the start: $walk_why"
+        echo "$walk_failure"
+        return 1
+    fi
     walk_shot window
-    walk_step 第一步 150 || return 1
-    walk_step 第二步 90 || return 1
-    walk_step 第三步 90 || return 1
-    walk_step 1、安装客户端 || return 1
+    walk_setup_step 第一步 150 || return 1
+    walk_setup_step 第二步 90 || return 1
+    walk_setup_step 第三步 105 || return 1
+    walk_setup_step 1、安装客户端 || return 1
     for _ in $(seq 300); do [[ -n $(ls -A "$client" 2>/dev/null) ]] && break; sleep 0.1; done
-    walk_step 2、自动环境配置 || return 1
-    walk_exit
+    walk_setup_step 2、自动环境配置 || return 1
+    if ! walk_exit; then
+        walk_failure="The walk failed at 退    出: $walk_why"
+        echo "$walk_failure"
+        return 1
+    fi
 }

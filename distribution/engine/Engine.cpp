@@ -1,6 +1,7 @@
 #include "distribution/engine/Engine.h"
 
 #include "distribution/engine/ClientStream.h"
+#include "distribution/engine/Listening.h"
 
 #include "platform/HostProcess.h"
 
@@ -26,9 +27,16 @@ constexpr int pausedListenerMs = 1000;
 // A client that stops reading our replies is dropped.
 constexpr int sendTimeoutSeconds = 60;
 
-void Close(std::initializer_list<platform::SocketHandle> sockets) {
+void Close(const std::vector<platform::SocketHandle>& sockets) {
     for (const platform::SocketHandle socket : sockets)
         platform::CloseSocket(socket);
+}
+
+std::vector<platform::Watched> Watching(const std::vector<platform::SocketHandle>& sockets) {
+    std::vector<platform::Watched> watched;
+    for (const platform::SocketHandle socket : sockets)
+        watched.push_back({socket});
+    return watched;
 }
 
 } // namespace
@@ -44,13 +52,13 @@ Engine::Engine(EngineConfig config, platform::DriveMap drives)
               : std::make_unique<TlsCredentials>(m_config.certificateFile, m_config.keyFile)),
       m_settings{m_config.login, m_config.password,
                  m_config.computerName + "\\" + m_config.instance, m_credentials != nullptr} {
+    m_listeners = BindEveryAddress(m_config.listenAddresses, m_config.port,
+                                   platform::SocketKind::Stream, m_port);
     try {
-        m_listener = platform::BindSocket(m_config.listenAddress, m_config.port,
-                                          platform::SocketKind::Stream, m_port);
-        m_browserSocket = platform::BindSocket(m_config.listenAddress, m_config.browserPort,
-                                               platform::SocketKind::Datagram, m_browserPort);
+        m_browserSockets = BindEveryAddress(m_config.listenAddresses, m_config.browserPort,
+                                            platform::SocketKind::Datagram, m_browserPort);
     } catch (...) {
-        Close({m_listener, m_browserSocket});
+        Close(m_listeners);
         throw;
     }
     m_browser = {m_config.computerName, m_config.instance, versionNumber, m_port};
@@ -60,7 +68,8 @@ Engine::Engine(EngineConfig config, platform::DriveMap drives)
 
 Engine::~Engine() {
     Stop();
-    Close({m_listener, m_browserSocket});
+    Close(m_listeners);
+    Close(m_browserSockets);
 }
 
 void Engine::Stop() {
@@ -102,9 +111,11 @@ void Engine::AcceptLoop() {
     m_room = left > reservedDescriptors ? left - reservedDescriptors : 0;
     for (;;) {
         m_spare.Hold();
+        // The wake signal, the end of a connection, the listeners, then the refused clients.
         std::vector<platform::Watched> watched = {{m_wake.Handle()}, {m_ended.Handle()}};
         if (!m_listenerPaused)
-            watched.push_back({m_listener});
+            for (const platform::SocketHandle listener : m_listeners)
+                watched.push_back({listener});
         const std::size_t refusalsFrom = watched.size();
         int timeoutMs = m_refusals.Watch(watched);
         if (m_listenerPaused && (timeoutMs < 0 || timeoutMs > pausedListenerMs))
@@ -123,24 +134,27 @@ void Engine::AcceptLoop() {
             m_listenerPaused = false;
             continue;
         }
-        if (!watched[2].readable)
-            continue;
-        bool noRoom = false;
-        const platform::SocketHandle socket = platform::AcceptConnection(m_listener, noRoom);
-        if (socket != platform::noSocket)
-            Admit(socket);
-        else if (noRoom)
-            RefuseWithoutRoom();
-        // Otherwise the client left before we took it.
+        for (std::size_t i = 2; i < refusalsFrom; ++i) {
+            if (!watched[i].readable)
+                continue;
+            const platform::SocketHandle listener = watched[i].socket;
+            bool noRoom = false;
+            const platform::SocketHandle socket = platform::AcceptConnection(listener, noRoom);
+            if (socket != platform::noSocket)
+                Admit(socket);
+            else if (noRoom)
+                RefuseWithoutRoom(listener);
+            // Otherwise the client left before we took it.
+        }
     }
 }
 
-void Engine::RefuseWithoutRoom() {
+void Engine::RefuseWithoutRoom(platform::SocketHandle listener) {
     m_spare.Release();
     bool noRoom = false;
-    platform::SocketHandle socket = platform::AcceptConnection(m_listener, noRoom);
+    platform::SocketHandle socket = platform::AcceptConnection(listener, noRoom);
     if (socket == platform::noSocket && noRoom && m_refusals.EndOldest())
-        socket = platform::AcceptConnection(m_listener, noRoom);
+        socket = platform::AcceptConnection(listener, noRoom);
     if (socket != platform::noSocket) {
         const std::lock_guard lock(m_connectionsMutex);
         m_refusals.Add(socket, m_connections.size());
@@ -241,18 +255,26 @@ void Engine::Serve(Connection& connection) {
 
 void Engine::BrowserLoop() {
     std::uint8_t request[2048];
+    std::vector<platform::Watched> watched = Watching(m_browserSockets);
+    watched.push_back({m_wake.Handle()});
+    const std::size_t sockets = m_browserSockets.size();
     for (;;) {
-        platform::Watched watched[2] = {{m_browserSocket}, {m_wake.Handle()}};
-        if (!platform::WaitReadable(watched, -1) || watched[1].readable)
+        if (!platform::WaitReadable(watched, -1) || watched[sockets].readable)
             return;
-        platform::PeerAddress from;
-        const std::ptrdiff_t count = platform::ReceiveFrom(m_browserSocket, request, from);
-        if (count <= 0)
-            continue;
-        const auto answer =
-            BrowserAnswer(std::span(request, static_cast<std::size_t>(count)), m_browser);
-        if (answer)
-            platform::SendTo(m_browserSocket, *answer, from);
+        for (std::size_t i = 0; i < sockets; ++i) {
+            if (!watched[i].readable)
+                continue;
+            // Answered from the address it was sent to.
+            platform::PeerAddress from;
+            const platform::SocketHandle socket = watched[i].socket;
+            const std::ptrdiff_t count = platform::ReceiveFrom(socket, request, from);
+            if (count <= 0)
+                continue;
+            const auto answer =
+                BrowserAnswer(std::span(request, static_cast<std::size_t>(count)), m_browser);
+            if (answer)
+                platform::SendTo(socket, *answer, from);
+        }
     }
 }
 

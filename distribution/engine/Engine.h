@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -24,9 +25,10 @@ struct EngineConfig {
     std::string instance = "home";
     std::string login;
     std::string password;
-    std::string listenAddress = "127.0.0.1"; // numeric IPv4 or IPv6
-    std::uint16_t port = 0;                  // 0: any free port
-    std::uint16_t browserPort = 1434;        // 0: any free port
+    // Numeric IPv4 or IPv6 addresses; the engine serves on the same ports on each.
+    std::vector<std::string> listenAddresses = {"127.0.0.1"};
+    std::uint16_t port = 0;           // 0: any free port
+    std::uint16_t browserPort = 1434; // 0: any free port
     std::filesystem::path dataDirectory;
     std::string computerName;
     // A client must have logged in this long after connecting, however it trickles bytes.
@@ -44,8 +46,8 @@ struct EngineConfig {
 // and threads; a client beyond that is refused at once, and the others keep theirs.
 class Engine {
 public:
-    // Opens the data folder and binds both sockets; throws std::system_error naming the
-    // failed call when any of that fails. Serving starts at once.
+    // Opens the data folder and binds both sockets on every listen address; throws
+    // std::system_error naming the failed call when any of that fails. Serving starts at once.
     Engine(EngineConfig config, platform::DriveMap drives);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -73,7 +75,7 @@ private:
     void BrowserLoop();
     // Accepting failed for want of a descriptor: takes the client in with the spare one, or
     // one a waiting refusal frees, to be refused.
-    void RefuseWithoutRoom();
+    void RefuseWithoutRoom(platform::SocketHandle listener);
     void Serve(Connection& connection);
     // Counts the connection as logged in, unless it was evicted meanwhile.
     bool MarkLoggedIn(Connection& connection);
@@ -92,8 +94,8 @@ private:
     platform::SpareDescriptor m_spare;
     std::size_t m_room = 0; // connections the descriptors left at the start can hold
     bool m_listenerPaused = false;
-    platform::SocketHandle m_listener = platform::noSocket;
-    platform::SocketHandle m_browserSocket = platform::noSocket;
+    std::vector<platform::SocketHandle> m_listeners;
+    std::vector<platform::SocketHandle> m_browserSockets;
     std::uint16_t m_port = 0;
     std::uint16_t m_browserPort = 0;
     std::mutex m_connectionsMutex;

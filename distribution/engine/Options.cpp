@@ -79,8 +79,12 @@ ParseOptions(const std::vector<std::string>& arguments) {
     serve.config.login = values["--login"];
     serve.config.password = values["--password"];
     serve.config.dataDirectory = platform::Utf8Path(values["--data"]);
-    if (values.contains("--listen"))
-        serve.config.listenAddress = values["--listen"];
+    if (values.contains("--listen")) {
+        if (values["--listen"] == "computer-name")
+            serve.listenUnderComputerName = true;
+        else
+            serve.config.listenAddresses = {values["--listen"]};
+    }
     for (auto [name, port] :
          {std::pair{"--port", &serve.config.port}, {"--browser-port", &serve.config.browserPort}}) {
         if (!values.contains(name))

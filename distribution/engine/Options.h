@@ -10,13 +10,17 @@
 namespace engine {
 
 // The command line of tdsengine, either to serve:
-//   --instance NAME --login NAME --password TEXT --data DIR [--listen ADDRESS] [--port N]
+//   --instance NAME --login NAME --password TEXT --data DIR [--listen ADDRESS|computer-name]
+//   [--port N]
 //   [--browser-port N] [--port-file FILE] [--pid-file FILE] [--login-timeout SECONDS]
 //   [--certificate PEM --key PEM]
 // or to write a backup:
 //   --make-backup FILE --database NAME --content FILE
 struct ServeOptions {
     EngineConfig config; // computerName is left to the caller
+    // --listen computer-name: every address this computer's name resolves to, and
+    // 127.0.0.1; the caller resolves it into config.listenAddresses.
+    bool listenUnderComputerName = false;
     std::filesystem::path portFile;
     std::filesystem::path pidFile;
 };

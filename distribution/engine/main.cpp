@@ -1,5 +1,6 @@
 #include "distribution/engine/BackupImage.h"
 #include "distribution/engine/Engine.h"
+#include "distribution/engine/Listening.h"
 #include "distribution/engine/Options.h"
 #include "platform/HostComputerName.h"
 #include "platform/HostDrives.h"
@@ -51,15 +52,19 @@ int Serve(engine::ServeOptions options) {
     if (!computerName)
         throw std::runtime_error("this computer has no name: set COMPUTERNAME");
     options.config.computerName = *computerName;
+    if (options.listenUnderComputerName)
+        options.config.listenAddresses = engine::ComputerNameAddresses(*computerName);
     auto server = std::make_unique<engine::Engine>(options.config, platform::HostDriveMap());
     if (!options.pidFile.empty())
         WriteWholeFile(options.pidFile, std::to_string(platform::CurrentProcessId()) + "\n");
     if (!options.portFile.empty())
         WriteWholeFile(options.portFile, std::to_string(server->Port()) + "\n");
+    std::string addresses;
+    for (const std::string& address : options.config.listenAddresses)
+        addresses += (addresses.empty() ? "" : ", ") + address;
     std::cerr << "tdsengine: instance " << options.config.computerName << "\\"
-              << options.config.instance << " listening on " << options.config.listenAddress
-              << " tcp " << server->Port() << ", browser udp " << server->BrowserPort()
-              << std::endl;
+              << options.config.instance << " listening on " << addresses << " tcp "
+              << server->Port() << ", browser udp " << server->BrowserPort() << std::endl;
 
     platform::WaitForStopRequest();
     // Ports closed before the files go: whoever waits for the pid file to vanish may start
@@ -79,7 +84,7 @@ int main(int argc, char** argv) {
     if (const auto* error = std::get_if<engine::UsageError>(&parsed)) {
         std::cerr << "tdsengine: " << error->message << "\n"
                   << "usage: tdsengine --instance NAME --login NAME --password TEXT --data DIR "
-                     "[--listen ADDRESS]\n"
+                     "[--listen ADDRESS|computer-name]\n"
                      "                 [--port N] [--browser-port N] [--port-file FILE] "
                      "[--pid-file FILE]\n"
                      "                 [--login-timeout SECONDS] [--certificate PEM --key PEM]\n"

@@ -71,6 +71,29 @@ SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKi
     return fd;
 }
 
+ResolvedName ResolveName(const std::string& name) {
+    addrinfo hints{};
+    // Every family, so that a name with only IPv6 addresses is told apart from one that
+    // does not resolve; one socket type, so that each address comes once.
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (const int error = ::getaddrinfo(name.c_str(), nullptr, &hints, &found); error != 0)
+        return {{}, ::gai_strerror(error)};
+    const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owned(found, ::freeaddrinfo);
+    ResolvedName resolved;
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        char text[NI_MAXHOST] = {};
+        if (::getnameinfo(entry->ai_addr, entry->ai_addrlen, text, sizeof text, nullptr, 0,
+                          NI_NUMERICHOST) != 0)
+            continue;
+        resolved.Add({text, entry->ai_family == AF_INET6});
+    }
+    if (resolved.addresses.empty())
+        resolved.failure = "no address";
+    return resolved;
+}
+
 SocketHandle AcceptConnection(SocketHandle listener, bool& noRoom) {
     const int fd = ::accept4(Fd(listener), nullptr, nullptr, SOCK_CLOEXEC);
     noRoom = fd < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM);

@@ -99,6 +99,34 @@ SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKi
     return Ours(socket);
 }
 
+ResolvedName ResolveName(const std::string& name) {
+    try {
+        StartWinsock();
+    } catch (const std::system_error& error) {
+        return {{}, error.what()};
+    }
+    ADDRINFOW hints{};
+    // Every family; one socket type, so that each address comes once.
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    ADDRINFOW* found = nullptr;
+    if (const int error = ::GetAddrInfoW(win32::Widen(name).c_str(), nullptr, &hints, &found);
+        error != 0)
+        return {{}, win32::ErrorText(static_cast<unsigned long>(error))};
+    const std::unique_ptr<ADDRINFOW, decltype(&::FreeAddrInfoW)> owned(found, ::FreeAddrInfoW);
+    ResolvedName resolved;
+    for (const ADDRINFOW* entry = found; entry != nullptr; entry = entry->ai_next) {
+        wchar_t text[NI_MAXHOST] = {};
+        if (::GetNameInfoW(entry->ai_addr, static_cast<socklen_t>(entry->ai_addrlen), text,
+                           NI_MAXHOST, nullptr, 0, NI_NUMERICHOST) != 0)
+            continue;
+        resolved.Add({win32::Narrow(text), entry->ai_family == AF_INET6});
+    }
+    if (resolved.addresses.empty())
+        resolved.failure = "no address";
+    return resolved;
+}
+
 SocketHandle AcceptConnection(SocketHandle listener, bool& noRoom) {
     const SocketHandle socket = Ours(::accept(Native(listener), nullptr, nullptr));
     const int error = socket == noSocket ? ::WSAGetLastError() : 0;

@@ -62,7 +62,8 @@ EngineProcess::EngineProcess(EngineProcessOptions options) : m_options(std::move
     if (m_options.dataDirectory.empty())
         m_options.dataDirectory = m_work / "data";
     if (m_options.browserPort == 0)
-        m_options.browserPort = FreeUdpPort(m_options.listenAddress);
+        m_options.browserPort = FreeUdpPort(
+            m_options.listenAddress == "computer-name" ? "127.0.0.1" : m_options.listenAddress);
     if (m_options.encryption) {
         const auto made = RunCommand(
             "openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj /CN=localhost -keyout " +

@@ -14,6 +14,7 @@ struct EngineProcessOptions {
     std::string instance = "home";
     std::string login = "sa";
     std::string password = "tulip";
+    // A numeric address, or "computer-name": every address of COMPUTERNAME and 127.0.0.1.
     std::string listenAddress = "127.0.0.1";
     // 0: a free UDP port picked once for this object, kept across restarts. Tests that let
     // FreeTDS look the instance up need 1434 (and the ctest RESOURCE_LOCK udp1434).

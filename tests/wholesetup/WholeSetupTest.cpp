@@ -18,6 +18,7 @@
 #include "tests/support/WaitForFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -118,6 +119,8 @@ protected:
                                         "SELECT name FROM sys.databases\ngo\n");
     }
 
+    void WalkEveryStep(const std::string& address, const std::string& serverName);
+
     void StopEngine() const {
         testing_support::RunCommand("cd " + testing_support::ShellQuoted(dist) +
                                     " && ./stop-engine.sh");
@@ -146,7 +149,8 @@ private:
     fs::path m_start = fs::current_path();
 };
 
-TEST_F(WholeSetup, FromTheFirstClickToTheClientsConfiguration) {
+// Every step in order, then the configuration as it must record this computer.
+void WholeSetup::WalkEveryStep(const std::string& address, const std::string& serverName) {
     auto components = Components();
     TForm1 form(components);
     form.Click("BitBtn2");
@@ -159,10 +163,10 @@ TEST_F(WholeSetup, FromTheFirstClickToTheClientsConfiguration) {
     EXPECT_EQ(clock.waits, (std::vector<unsigned>{90000, 30000}));
     EXPECT_FALSE(form.BitBtn4.Enabled());
     EXPECT_TRUE(form.BitBtn1.Enabled());
-    EXPECT_EQ(
-        TempDir::Read(dist / "hjpz.ini"),
-        Gbk("; 蔚檀客户端配置\r\n[服务器ip]\r\n端口=1433\r\nip=127.0.0.1\r\n\r\n"
-            "[SQL服务器名称]\r\n服务器名称=127.0.0.1\\HOME\r\n\r\n[数据库]\r\n名称=zabo\r\n"));
+    EXPECT_EQ(TempDir::Read(dist / "hjpz.ini"),
+              Gbk("; 蔚檀客户端配置\r\n[服务器ip]\r\n端口=1433\r\nip=" + address +
+                  "\r\n\r\n[SQL服务器名称]\r\n服务器名称=" + serverName +
+                  "\\HOME\r\n\r\n[数据库]\r\n名称=zabo\r\n"));
     EXPECT_NE(Databases().find("msdb\nzabo\n"), std::string::npos) << Databases();
 
     form.Click("BitBtn5");
@@ -170,6 +174,27 @@ TEST_F(WholeSetup, FromTheFirstClickToTheClientsConfiguration) {
     form.Click("BitBtn6");
     EXPECT_EQ(TempDir::Read(clientFolder / "hjpz.ini"), TempDir::Read(dist / "hjpz.ini"));
     EXPECT_EQ(Boxes().back(), "message 已完成客户端安装！");
+}
+
+TEST_F(WholeSetup, FromTheFirstClickToTheClientsConfiguration) {
+    WalkEveryStep("127.0.0.1", "127.0.0.1");
+}
+
+// A host as Debian's installer leaves it, made by tests/wholesetup/CMakeLists.txt: named vm,
+// its host file mapping that name to 127.0.1.1. The computer is named after the host, and
+// the engine is reached there.
+class WholeSetupOnDebianHost : public WholeSetup {
+protected:
+    void SetUp() override {
+        const char* privateHost = std::getenv("LAUNCHER_PRIVATE_HOST");
+        if (privateHost == nullptr || std::string(privateHost) != "1")
+            GTEST_SKIP() << "runs on the private host that ctest makes for it";
+    }
+    testing_support::EnvironmentVariable nameOfTheHost{"COMPUTERNAME", ""};
+};
+
+TEST_F(WholeSetupOnDebianHost, ReachesTheEngineUnderTheComputersName) {
+    WalkEveryStep("127.0.1.1", "VM");
 }
 
 TEST_F(WholeSetup, RestoreWithTheEngineStoppedCanBeRepeated) {

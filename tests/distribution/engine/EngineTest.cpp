@@ -1,5 +1,6 @@
 #include "tests/distribution/engine/RawTdsClient.h"
 #include "tests/support/EngineProcess.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Tsql.h"
@@ -15,12 +16,16 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
 using testing_support::EngineProcess;
+using testing_support::EngineProcessOptions;
+using testing_support::EnvironmentVariable;
 using testing_support::RunTsql;
 using testing_support::TempDir;
 
@@ -145,12 +150,18 @@ TEST(Engine, ExportsTheDatabaseListWithTheBulkCopyTool) {
     EXPECT_EQ("master\ntempdb\nmodel\nmsdb\nzabo\n", TempDir::Read(names));
 }
 
-std::optional<std::string> AskBrowser(std::uint16_t port, const std::string& request) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+sockaddr_in IPv4(const std::string& numeric, std::uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::inet_pton(AF_INET, numeric.c_str(), &address.sin_addr);
+    return address;
+}
+
+std::optional<std::string> AskBrowser(std::uint16_t port, const std::string& request,
+                                      const std::string& to = "127.0.0.1") {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = IPv4(to, port);
     ::sendto(fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&address),
              sizeof address);
     pollfd readable{fd, POLLIN, 0};
@@ -176,6 +187,68 @@ TEST(Engine, BrowserAnswersForItsInstanceOnly) {
     const auto all = AskBrowser(engine.BrowserPort(), "\x03");
     ASSERT_TRUE(all);
     EXPECT_THAT(*all, HasSubstr(tcp));
+}
+
+// Whether a TCP connection to the address and port is taken.
+bool Accepts(const std::string& numeric, std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = IPv4(numeric, port);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// Reached under this computer's name: on every address the name resolves to and on
+// 127.0.0.1, never on another. A numeric name resolves to itself, asking nobody.
+TEST(Engine, ListensUnderTheComputersNameOnItsAddressesAndLoopbackOnly) {
+    struct Case {
+        const char* computerName;
+        std::vector<std::string> answering;
+        std::vector<std::string> silent;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"127.0.1.1",
+         {"127.0.1.1", "127.0.0.1"},
+         {"127.0.0.2", "127.0.1.2"},
+         "listening on 127.0.1.1, 127.0.0.1 tcp "},
+        {"127.0.0.1", {"127.0.0.1"}, {"127.0.1.1"}, "listening on 127.0.0.1 tcp "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.computerName);
+        const EnvironmentVariable name("COMPUTERNAME", c.computerName);
+        EngineProcessOptions options;
+        options.listenAddress = "computer-name";
+        EngineProcess engine(options);
+        for (const std::string& address : c.answering) {
+            EXPECT_TRUE(Accepts(address, engine.Port())) << address;
+            const auto answer = AskBrowser(engine.BrowserPort(), "\x03", address);
+            ASSERT_TRUE(answer) << address;
+            EXPECT_THAT(*answer, HasSubstr(";tcp;" + std::to_string(engine.Port()) + ";"));
+        }
+        for (const std::string& address : c.silent) {
+            EXPECT_FALSE(Accepts(address, engine.Port())) << address;
+            EXPECT_FALSE(AskBrowser(engine.BrowserPort(), "\x03", address)) << address;
+        }
+        EXPECT_THAT(engine.Output(), HasSubstr(c.logged));
+    }
+}
+
+TEST(Engine, UnderANameWithoutAddressFailsToStartSayingSo) {
+    // A label longer than DNS allows fails in the resolver itself: no query leaves.
+    const std::string unresolvable(70, 'x');
+    const EnvironmentVariable name("COMPUTERNAME", unresolvable);
+    EngineProcessOptions options;
+    options.listenAddress = "computer-name";
+    try {
+        EngineProcess engine(options);
+        ADD_FAILURE() << "the engine started";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("the engine exited at start: tdsengine: cannot listen "
+                                            "under this computer's name " +
+                                            unresolvable + ": it resolves to no address ("));
+    }
 }
 
 } // namespace

@@ -52,6 +52,8 @@ protected:
 
     TempDir m_root;
     EnvironmentVariable m_driveC{"LAUNCHER_DRIVE_C", (m_root / "c").string()};
+    // The engine listens under this computer's name: an address, which resolves asking nobody.
+    EnvironmentVariable m_computerName{"COMPUTERNAME", "127.0.0.1"};
 };
 
 TEST_F(Scripts, ClientSetupInstallsOnlyAClientItHas) {
