@@ -19,9 +19,8 @@ namespace {
     if (reporting)
         ::ExitProcess(1);
     reporting = true;
-    const std::string function = info.dlp.fImportByName
-                                     ? std::string(info.dlp.szProcName)
-                                     : "#" + std::to_string(info.dlp.dwOrdinal);
+    const std::string function = info.dlp.fImportByName ? std::string(info.dlp.szProcName)
+                                                        : "#" + std::to_string(info.dlp.dwOrdinal);
     const std::wstring text = platform::win32::Widen(platform::messages::CannotLoadSystemFunction(
         info.szDll, function, platform::win32::ErrorText(error)));
     ::MessageBoxW(nullptr, text.c_str(), nullptr, MB_ICONERROR | MB_OK);
@@ -32,7 +31,8 @@ FARPROC WINAPI LoadDelayed(unsigned notification, PDelayLoadInfo info) {
     if (notification != dliNotePreLoadLibrary)
         return nullptr;
     const std::string name = info->szDll;
-    HMODULE library = platform::win32::LoadSystemDll(std::wstring(name.begin(), name.end()).c_str());
+    HMODULE library =
+        platform::win32::LoadSystemDll(std::wstring(name.begin(), name.end()).c_str());
     // Never left to the delay-load helper's own search, which may look beside the program.
     if (library == nullptr)
         ReportMissing(*info, ::GetLastError());

@@ -17,8 +17,7 @@ using Microsoft::WRL::ComPtr;
 // browser, the view it shows, that view's automation object and its application.
 ComPtr<IShellDispatch2> DesktopShellDispatch() {
     ComPtr<IShellWindows> windows;
-    if (FAILED(::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_ALL,
-                                  IID_PPV_ARGS(&windows))))
+    if (FAILED(::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&windows))))
         return nullptr;
     VARIANT desktop{};
     desktop.vt = VT_I4;
@@ -26,8 +25,8 @@ ComPtr<IShellDispatch2> DesktopShellDispatch() {
     VARIANT none{};
     long window = 0;
     ComPtr<IDispatch> found;
-    if (windows->FindWindowSW(&desktop, &none, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH,
-                              &found) != S_OK ||
+    if (windows->FindWindowSW(&desktop, &none, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, &found) !=
+            S_OK ||
         !found)
         return nullptr;
     ComPtr<IServiceProvider> services;

@@ -8,9 +8,8 @@ namespace {
 // DLL on every Windows. Loaded here from the system folder, later loads find them loaded;
 // the same list well-kept installers preload.
 constexpr const wchar_t* kPreloaded[] = {
-    L"version.dll",  L"uxtheme.dll", L"dwmapi.dll",  L"cryptbase.dll", L"propsys.dll",
-    L"profapi.dll",  L"userenv.dll", L"apphelp.dll", L"oleacc.dll",    L"ntmarta.dll",
-    L"sspicli.dll",
+    L"version.dll", L"uxtheme.dll", L"dwmapi.dll", L"cryptbase.dll", L"propsys.dll", L"profapi.dll",
+    L"userenv.dll", L"apphelp.dll", L"oleacc.dll", L"ntmarta.dll",   L"sspicli.dll",
 };
 
 } // namespace
@@ -27,7 +26,7 @@ void LoadSystemDllsOnly() {
     else
         ::SetDllDirectoryW(L"");
     for (const wchar_t* name : kPreloaded)
-        LoadSystemDll(name); // one a system lacks is simply not there to be planted either
+        LoadSystemDll(name); // one this Windows lacks, none of its DLLs asks for
 }
 
 HMODULE LoadSystemDll(const wchar_t* name) {
