@@ -9,8 +9,8 @@ namespace standin {
 // The system's Program Files folder, the one "c:\Program Files" names, also to a 32-bit
 // program on 64-bit Windows: %ProgramW6432% where it is set, else %ProgramFiles%.
 std::wstring ProgramFilesFolder();
-std::wstring TemporaryFolder();    // %TEMP%, as GetTempPathW finds it, without the last '\'
-std::wstring OwnFolder();          // the folder this program's file lies in
+std::wstring TemporaryFolder(); // %TEMP%, as GetTempPathW finds it, without the last '\'
+std::wstring OwnFolder();       // the folder this program's file lies in
 
 // The instance "home" of the engine: "<ProgramFiles>\Database Engine\home".
 std::wstring InstanceFolder();
