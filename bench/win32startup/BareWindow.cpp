@@ -89,7 +89,8 @@ int main() {
             windowClass.hInstance, nullptr);
         ::SendMessageW(
             windows[control.name], WM_SETFONT,
-            reinterpret_cast<WPARAM>(platform::win32::CreateDescribedFont(FontOf(control))), FALSE);
+            reinterpret_cast<WPARAM>(platform::win32::CreateDescribedFont(FontOf(control), 96)),
+            FALSE);
     }
     ::ShowWindow(window, SW_SHOWNORMAL);
     MSG message;
