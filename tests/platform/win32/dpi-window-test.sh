@@ -26,20 +26,10 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" WINEPREFIX="$work/prefix"
 bash "$root/tools/make-wine-prefix.sh"
 
-set_dpi() {
-    for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
-        wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    done
-    wineserver -k
-    wineserver -w
-    wineserver -p
-    wine wineboot >/dev/null 2>&1
-}
-
 status=0
 for dpi in 96 120 144 192; do
     echo "== $dpi dpi"
-    set_dpi "$dpi"
+    bash "$root/tools/set-wine-dpi.sh" "$dpi"
     EXPECTED_DPI=$dpi wine "$test_program" </dev/null 2>&1 | grep -v '^Running main' || status=1
     if ((dpi == 144)); then
         bash "$here/launcher-window-test.sh" "$launcher" "$screenshot" "$dpi" || status=1
