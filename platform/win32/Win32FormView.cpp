@@ -91,8 +91,8 @@ LRESULT CALLBACK ForwardToWindow(HWND box, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-// What the window takes no part of during a wait: keys and the mouse in its client area. The
-// frame still moves and minimises the window.
+// What the window takes no part of during a wait: keys, which still reach the focused control
+// of a disabled window, and the mouse.
 bool IsInput(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
@@ -266,6 +266,10 @@ void Win32FormView::Wait(unsigned milliseconds) {
     const auto total = std::chrono::milliseconds(milliseconds);
     const Clock::time_point start = Clock::now();
     m_waiting = true;
+    // Disabled, as the owner of a modal box is: the system gives it no input, and another
+    // program can tell that it is busy.
+    HWND focus = ::GetFocus();
+    ::EnableWindow(m_window, FALSE);
     RefreshCursor();
     {
         TaskbarProgress progress(m_window);
@@ -291,6 +295,9 @@ void Win32FormView::Wait(unsigned milliseconds) {
             }
         }
     }
+    ::EnableWindow(m_window, TRUE);
+    if (focus != nullptr)
+        ::SetFocus(focus);
     m_waiting = false;
     RefreshCursor();
 }

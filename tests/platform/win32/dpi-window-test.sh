@@ -11,19 +11,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 command -v Xvfb >/dev/null || { echo "no Xvfb"; exit 77; }
 
+# shellcheck source=../../../tools/private-display.sh
+source "$root/tools/private-display.sh"
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1400x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" WINEPREFIX="$work/prefix"
+trap 'end_private_display "$work"' EXIT
+start_private_display "$work" 1600x1400
+export WINEPREFIX="$work/prefix"
 bash "$root/tools/make-wine-prefix.sh"
 
 status=0
