@@ -266,11 +266,11 @@ void Win32FormView::Wait(unsigned milliseconds) {
     const auto total = std::chrono::milliseconds(milliseconds);
     const Clock::time_point start = Clock::now();
     m_waiting = true;
+    RefreshCursor(); // while the window is enabled: the system finds no disabled window
     // Disabled, as the owner of a modal box is: the system gives it no input, and another
     // program can tell that it is busy.
     HWND focus = ::GetFocus();
     ::EnableWindow(m_window, FALSE);
-    RefreshCursor();
     {
         TaskbarProgress progress(m_window);
         for (auto elapsed = Clock::now() - start; elapsed < total; elapsed = Clock::now() - start) {
