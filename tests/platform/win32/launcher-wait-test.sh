@@ -3,13 +3,14 @@
 # program finds the window answering (not hung by Windows' 5-second rule) and clicks
 # 1、安装客户端, as the mouse does through X; neither click runs the client button's handler
 # (its box, then zabo.exe), during the wait or after it. Once step one's box is closed, the
-# same click does. MSSQL.exe and zabo.exe
-# are the marker program, which leaves "<its path>.ran" behind when it runs.
+# same click does. MSSQL.exe and zabo.exe are the marker program, which leaves
+# "<its path>.ran" behind when it runs.
 # Usage: launcher-wait-test.sh <launcher.exe> <marker_program.exe> <hung_window_probe.exe>
 #                              <window-reader.exe>
 set -euo pipefail
 launcher=$1 marker=$2 probe=$3 reader=$4
-title='筠栎软件安装程序'
+# shellcheck source=launcher-window.sh
+source "$(dirname "$0")/launcher-window.sh"
 [[ -n ${DISPLAY:-} ]] || { echo "no X display"; exit 77; }
 
 work=$(mktemp -d)
@@ -18,14 +19,7 @@ trap '[[ -n $launcher_pid ]] && kill "$launcher_pid" 2>/dev/null; rm -rf "$work"
 cp "$launcher" "$work/launcher.exe"
 cp "$marker" "$work/MSSQL.exe"
 cp "$marker" "$work/zabo.exe"
-(cd "$work" && exec wine launcher.exe) </dev/null >/dev/null 2>&1 &
-launcher_pid=$!
-
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)
-[[ -n $window ]] || { echo "no window titled $title"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-border=$(((WIDTH - 513) / 2))
-caption=$((HEIGHT - 600 - 2 * border))
+show_launcher "$work" 513 600
 # The middle of a button, from its place in the window's description.
 click() { xdotool mousemove --window "$window" $((border + $1)) $((border + caption + $2)) click 1; }
 wait_for() { for _ in $(seq 100); do [[ -e $1 ]] && return 0; sleep 0.1; done; return 1; }

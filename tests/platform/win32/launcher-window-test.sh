@@ -5,10 +5,10 @@
 # Usage: launcher-window-test.sh <launcher.exe> <screenshot.png> [dpi]
 set -euo pipefail
 launcher=$1 screenshot=$2 dpi=${3:-96}
-title='筠栎软件安装程序'
+# shellcheck source=launcher-window.sh
+source "$(dirname "$0")/launcher-window.sh"
 # A 96-dpi length at the density, rounded as the launcher rounds.
 scaled() { echo $((($1 * dpi + 48) / 96)); }
-width=$(scaled 513) height=$(scaled 600)
 [[ -n ${DISPLAY:-} ]] || { echo "no X display"; exit 77; }
 
 work=$(mktemp -d)
@@ -16,20 +16,7 @@ launcher_pid=
 # A launcher left behind by a failed check would hold the test run's output open.
 trap '[[ -n $launcher_pid ]] && kill "$launcher_pid" 2>/dev/null; rm -rf "$work"' EXIT
 cp "$launcher" "$work/launcher.exe"
-(cd "$work" && exec wine launcher.exe) </dev/null >/dev/null 2>&1 &
-launcher_pid=$!
-
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)
-[[ -n $window ]] || { echo "no window titled $title"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# Wine draws the frame itself: the client area lies inside it.
-border=$(((WIDTH - width) / 2))
-caption=$((HEIGHT - height - 2 * border))
-echo "window ${WIDTH}x${HEIGHT} at $X,$Y; frame $border px, caption $caption px"
-if ((border < 0 || border > 8 || caption < 0 || caption > 60)); then
-    echo "the window is ${WIDTH}x${HEIGHT}, not a ${width}x${height} client area in a frame"
-    exit 1
-fi
+show_launcher "$work" "$(scaled 513)" "$(scaled 600)"
 
 sleep 1 # the first paint
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot"
