@@ -3,13 +3,13 @@
 # the MinGW-w64 cross compiler, Wine, an X server and tools to drive a window, a CJK font,
 # ODBC with FreeTDS's driver for Wine's odbc32 to hand its calls to, FreeTDS's tsql that the
 # tests talk to the Windows engine with, and a private network for the whole-setup walk
-# (iproute2). Run as root.
+# (iproute2), and PIL to make the icon and glyphs from the artwork. Run as root.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
     cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
     wine wine64 xvfb xauth xdotool imagemagick fonts-wqy-microhei locales
-    unixodbc tdsodbc freetds-bin iproute2 python3
+    unixodbc tdsodbc freetds-bin iproute2 python3 python3-pil
 )
 missing=()
 for package in "${packages[@]}"; do

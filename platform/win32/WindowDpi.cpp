@@ -1,0 +1,40 @@
+#include "platform/win32/WindowDpi.h"
+
+namespace platform::win32 {
+namespace {
+
+// Looked up rather than imported, so that Windows 7 and 8.1, which lack them, still start.
+template <typename Function> Function* User32Function(const char* name) {
+    return reinterpret_cast<Function*>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
+}
+
+int SystemDpi() {
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+} // namespace
+
+int DpiOf(HWND window) {
+    using GetDpiForWindowFunction = UINT WINAPI(HWND);
+    static auto* const getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+    const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
+    return dpi != 0 ? static_cast<int>(dpi) : SystemDpi();
+}
+
+SIZE FrameSizeFor(SIZE client, DWORD style, DWORD exStyle, int dpi) {
+    using AdjustForDpiFunction = BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT);
+    static auto* const adjustForDpi =
+        User32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
+    RECT frame{0, 0, client.cx, client.cy};
+    if (adjustForDpi != nullptr)
+        adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi));
+    else
+        ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+} // namespace platform::win32
