@@ -50,6 +50,10 @@ transcript=$(walk_whole_setup "$dist") || walked=$?
 printf '%s\n' "$transcript"
 planted_loaded || exit 1
 ((walked == 0)) && [[ $(tail -n1 <<<"$transcript") == "   the launcher ended with 0" ]] || exit 1
+if grep -q "error box" <<<"$transcript"; then
+    echo "a step of the setup failed"
+    exit 1
+fi
 
 # The help link, below the notes: 8 px right of and 34 px above the middle of 第一步.
 walk_start "$dist" || { planted_loaded; exit 1; }
