@@ -20,7 +20,9 @@ source "$root/demo/windows/walk.sh"
 work=$(mktemp -d /tmp/launcher-planted-XXXXXX)
 dist="$work/dist"
 cleanup() {
-    [[ -d $dist ]] && (cd "$dist" && wine cmd /c stop-engine.bat) </dev/null >/dev/null 2>&1 || true
+    if [[ -d $dist ]]; then
+        (cd "$dist" && wine cmd /c stop-engine.bat) </dev/null >/dev/null 2>&1 || true
+    fi
     walk_session_stop
     rm -rf "$work"
 }
