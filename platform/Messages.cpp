@@ -30,6 +30,11 @@ std::string CannotStart(const std::string& program, const std::string& reason) {
     return Because("无法启动程序" + Quoted(program), reason);
 }
 
+std::string CannotLoadSystemFunction(const std::string& library, const std::string& function,
+                                     const std::string& reason) {
+    return Because("无法从系统文件夹加载" + Quoted(library) + "的函数 " + function, reason);
+}
+
 std::string CannotCopy(const std::string& source, const std::string& destination,
                        const std::string& reason) {
     return Because("无法将" + Quoted(source) + "复制到" + Quoted(destination), reason);

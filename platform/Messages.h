@@ -8,6 +8,8 @@
 namespace platform::messages {
 
 std::string CannotStart(const std::string& program, const std::string& reason);
+std::string CannotLoadSystemFunction(const std::string& library, const std::string& function,
+                                     const std::string& reason);
 std::string CannotCopy(const std::string& source, const std::string& destination,
                        const std::string& reason);
 

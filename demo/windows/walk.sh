@@ -42,7 +42,8 @@ walk_session_start() {
     unset LC_ALL
     bash "$(dirname "${BASH_SOURCE[0]}")/../../tools/make-wine-prefix.sh"
     # Wine's odbc32 hands the launcher's calls to the host's unixODBC.
-    driver=$(find /usr/lib -name libtdsodbc.so -print -quit)
+    # The 64-bit driver, for Wine's 64-bit odbc32: a 32-bit one may be installed beside it.
+    driver=$(find /usr/lib/x86_64-linux-gnu -name libtdsodbc.so -print -quit)
     [[ -n $driver ]] || { echo "FreeTDS's ODBC driver (tdsodbc) is not installed"; return 1; }
     printf '[SQL Server]\nDriver=%s\n' "$driver" >"$work/odbc/odbcinst.ini"
     export ODBCSYSINI="$work/odbc"

@@ -3,36 +3,17 @@
 #include <shobjidl.h>
 
 namespace platform::win32 {
-namespace {
 
-using CoInitializeExFunction = HRESULT WINAPI(void*, DWORD);
-using CoCreateInstanceFunction = HRESULT WINAPI(REFCLSID, IUnknown*, DWORD, REFIID, void**);
-using CoUninitializeFunction = void WINAPI();
-
-template <typename Function> Function* Lookup(HMODULE module, const char* name) {
-    return reinterpret_cast<Function*>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
-} // namespace
-
-// COM is loaded only when a wait begins: the start-up of the window does not pay for it.
+// ole32 is delay-loaded: COM is loaded only when the first wait begins, so the start-up of
+// the window does not pay for it.
 TaskbarProgress::TaskbarProgress(HWND window) : m_window(window) {
-    m_ole32 = ::LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (m_ole32 == nullptr)
+    m_comStarted = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (FAILED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_PPV_ARGS(&m_taskbar))))
         return;
-    auto* initialize = Lookup<CoInitializeExFunction>(m_ole32, "CoInitializeEx");
-    auto* create = Lookup<CoCreateInstanceFunction>(m_ole32, "CoCreateInstance");
-    if (initialize == nullptr || create == nullptr)
-        return;
-    m_comStarted = SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
-    void* taskbar = nullptr;
-    if (SUCCEEDED(create(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
-                         &taskbar))) {
-        m_taskbar = static_cast<ITaskbarList3*>(taskbar);
-        if (FAILED(m_taskbar->HrInit())) {
-            m_taskbar->Release();
-            m_taskbar = nullptr;
-        }
+    if (FAILED(m_taskbar->HrInit())) {
+        m_taskbar->Release();
+        m_taskbar = nullptr;
     }
 }
 
@@ -42,10 +23,7 @@ TaskbarProgress::~TaskbarProgress() {
         m_taskbar->Release();
     }
     if (m_comStarted)
-        if (auto* uninitialize = Lookup<CoUninitializeFunction>(m_ole32, "CoUninitialize"))
-            uninitialize();
-    if (m_ole32 != nullptr)
-        ::FreeLibrary(m_ole32);
+        ::CoUninitialize();
 }
 
 void TaskbarProgress::Show(ULONGLONG done, ULONGLONG total) {

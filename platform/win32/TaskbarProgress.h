@@ -20,7 +20,6 @@ public:
 
 private:
     HWND m_window;
-    HMODULE m_ole32 = nullptr;
     bool m_comStarted = false;
     ITaskbarList3* m_taskbar = nullptr;
 };

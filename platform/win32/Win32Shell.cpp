@@ -1,5 +1,8 @@
 #include "platform/win32/Win32Shell.h"
 
+#include "platform/win32/DesktopShell.h"
+#include "platform/win32/FullPath.h"
+#include "platform/win32/SystemDlls.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
@@ -9,18 +12,23 @@
 namespace platform::win32 {
 
 void Win32Shell::OpenDocument(const std::string& document) {
+    const std::wstring name = Widen(document);
+    // The desktop's shell resolves names against its own folder: it gets the one this
+    // process's current folder gives, now, as a relative name would be resolved here.
+    if (OpenThroughDesktopShell(FullPath(name), L"open", SW_SHOWNORMAL))
+        return;
+    // No desktop shell to ask: this process's shell opens it, with this process's rights.
     // Loaded on the first click rather than with the program: under Wine, the shell and the
     // libraries it brings delay every start, for a call only the help link makes.
     static const auto shellExecute = []() -> decltype(&::ShellExecuteW) {
-        HMODULE shell = ::LoadLibraryW(L"shell32.dll");
+        HMODULE shell = LoadSystemDll(L"shell32.dll");
         if (shell == nullptr)
             return nullptr;
         return reinterpret_cast<decltype(&::ShellExecuteW)>(
             reinterpret_cast<void*>(::GetProcAddress(shell, "ShellExecuteW")));
     }();
     if (shellExecute != nullptr)
-        shellExecute(::GetActiveWindow(), L"open", Widen(document).c_str(), L"", L"",
-                     SW_SHOWNORMAL);
+        shellExecute(::GetActiveWindow(), L"open", name.c_str(), L"", L"", SW_SHOWNORMAL);
 }
 
 } // namespace platform::win32

@@ -163,12 +163,15 @@ TEST_F(Win32ProcessesTest, StartsAProgramOfTheCurrentDirectory) {
 }
 
 // cmd takes a bare "start.bat" for its own start command; the script must run all the same.
+// The interpreter is the system's: a cmd.exe in the current folder is never searched for.
 TEST_F(Win32ProcessesTest, RunsABatchFileThroughTheCommandInterpreter) {
     fs::create_directories(Distribution());
     WriteFile(Distribution() / "start.bat", "@echo ran> \"%~dp0started.txt\"\r\n");
+    fs::copy_file(MarkerProgram(), Distribution() / "cmd.exe");
     fs::current_path(Distribution());
     m_processes.WinExec("start.bat");
     ASSERT_TRUE(WaitForFile(Distribution() / "started.txt"));
+    EXPECT_FALSE(fs::exists(Distribution() / "cmd.exe.ran"));
 }
 
 TEST_F(Win32ProcessesTest, RaisesNamingTheProgramThatCannotStart) {
@@ -182,6 +185,48 @@ TEST_F(Win32ProcessesTest, RaisesNamingTheProgramThatCannotStart) {
             std::string(error.what()).rfind(platform::messages::CannotStart("zabo.exe", ""), 0), 0u)
             << error.what();
     }
+}
+
+// A document type whose "open" command copies the document to "<its full path>.opened".
+class CopyingDocumentType {
+public:
+    static constexpr const wchar_t* kExtension = L".launcher-test-document";
+
+    CopyingDocumentType() {
+        wchar_t system[MAX_PATH] = {};
+        ::GetSystemDirectoryW(system, MAX_PATH);
+        const std::wstring command =
+            L"\"" + std::wstring(system) + L"\\cmd.exe\" /c copy \"%1\" \"%1.opened\"";
+        Set(kExtension, L"", L"LauncherTest.Document");
+        Set(L"LauncherTest.Document\\shell\\open\\command", L"", command);
+    }
+    ~CopyingDocumentType() {
+        ::RegDeleteTreeW(Classes(), kExtension);
+        ::RegDeleteTreeW(Classes(), L"LauncherTest.Document");
+    }
+    CopyingDocumentType(const CopyingDocumentType&) = delete;
+    CopyingDocumentType& operator=(const CopyingDocumentType&) = delete;
+
+private:
+    static HKEY Classes() { return HKEY_CLASSES_ROOT; }
+    static void Set(const wchar_t* key, const wchar_t* name, const std::wstring& value) {
+        ASSERT_EQ(::RegSetKeyValueW(Classes(), key, name, REG_SZ, value.c_str(),
+                                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+};
+
+// The name is resolved against the current folder at the click, whichever shell opens it.
+TEST(Win32Shell, OpensTheDocumentOfTheCurrentFolder) {
+    const CopyingDocumentType type;
+    TempDir dir;
+    const std::wstring name = std::wstring(L"帮助 文档") + CopyingDocumentType::kExtension;
+    WriteFile(dir.Path() / name, "help");
+    const CurrentDirectoryKept kept;
+    fs::current_path(dir.Path());
+    Win32Shell().OpenDocument(Narrow(name));
+    ASSERT_TRUE(WaitForFile(dir.Path() / (name + L".opened")));
+    EXPECT_EQ(ReadFile(dir.Path() / (name + L".opened")), "help");
 }
 
 TEST(Win32Shell, AMissingDocumentIsNotReported) {

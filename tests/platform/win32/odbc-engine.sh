@@ -14,7 +14,8 @@ fi
 rm -rf "$folder"
 mkdir -p "$folder/data"
 "$engine" --make-backup "$folder/zabo.bak" --database zabo --content "$content"
-driver=$(find /usr/lib -name libtdsodbc.so -print -quit)
+# The 64-bit driver, for Wine's 64-bit odbc32: a 32-bit one may be installed beside it.
+driver=$(find /usr/lib/x86_64-linux-gnu -name libtdsodbc.so -print -quit)
 [[ -n $driver ]] || { echo "FreeTDS's ODBC driver (tdsodbc) is not installed"; exit 1; }
 printf '[SQL Server]\nDriver=%s\n' "$driver" >"$folder/odbcinst.ini"
 
