@@ -4,14 +4,15 @@
 # shipped programs are 32-bit and run in a 64-bit prefix as on 64-bit Windows; an X server
 # and tools to drive a window; a CJK font; ODBC with FreeTDS's driver, 32- and 64-bit, for
 # Wine's odbc32 to hand its calls to; FreeTDS's tsql that the tests talk to the Windows
-# engine with; and a private network for the whole-setup walk (iproute2). Run as root.
+# engine with; a private network for the whole-setup walk (iproute2); and PIL to make the
+# icon and glyphs from the artwork. Run as root.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
     cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine64 wine32:i386 xvfb xauth xdotool imagemagick fonts-wqy-microhei locales
-    unixodbc tdsodbc libodbc2:i386 tdsodbc:i386 freetds-bin iproute2 python3
+    unixodbc tdsodbc libodbc2:i386 tdsodbc:i386 freetds-bin iproute2 python3 python3-pil
 )
 # The 32-bit packages come from Debian's i386 architecture.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

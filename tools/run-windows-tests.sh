@@ -19,20 +19,12 @@ cmake --build --preset windows -j2
 cmake --preset windows-x64 -DLAUNCHER_HOST_ENGINE=
 cmake --build --preset windows-x64 -j2
 
+# shellcheck source=private-display.sh
+source "$root/tools/private-display.sh"
 work=$(mktemp -d /tmp/launcher-wine-XXXXXX)
-xvfb_pid=
-cleanup() {
-    WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+trap 'end_private_display "$work"' EXIT
 # The window tests need a display; Wine attaches its desktop to the one it starts with.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+start_private_display "$work" 1024x768
 
 export WINEPREFIX="$work/prefix" WINEARCH=win64 LANG=C.UTF-8
 # "-all" alone hides a missing DLL behind exit code 53.

@@ -1,9 +1,12 @@
 // The yardstick for the launcher's start-up under Wine: a bare Win32 program showing the same
 // window and controls, with plain system controls and no logic. Its exit button ends it. It
 // carries the launcher's manifest (so the same common controls draw it) and gives each
-// control the launcher's font, so that the comparison is of the launcher's own work.
+// control the launcher's font, so that the comparison is of the launcher's own work. Like
+// the launcher, it is drawn at its monitor's density.
 #include "mainwindow/WindowDescription.h"
+#include "platform/DpiScale.h"
 #include "platform/win32/Win32Look.h"
+#include "platform/win32/WindowDpi.h"
 
 #include <windows.h>
 
@@ -70,26 +73,32 @@ int main() {
     windowClass.lpszClassName = L"BareWindow";
     ::RegisterClassW(&windowClass);
     const DWORD style = WS_CAPTION | WS_MINIMIZEBOX;
-    RECT frame{0, 0, form.clientWidth, form.clientHeight};
-    ::AdjustWindowRect(&frame, style, FALSE);
     HWND window = ::CreateWindowW(L"BareWindow", Wide(form.caption).c_str(), style, form.left,
-                                  form.top, frame.right - frame.left, frame.bottom - frame.top,
-                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+                                  form.top, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+    const int dpi = platform::win32::DpiOf(window);
+    const SIZE frame = platform::win32::FrameSizeFor(
+        {platform::ScaleToDpi(form.clientWidth, dpi), platform::ScaleToDpi(form.clientHeight, dpi)},
+        style, 0, dpi);
+    ::SetWindowPos(window, nullptr, platform::ScaleToDpi(form.left, dpi),
+                   platform::ScaleToDpi(form.top, dpi), frame.cx, frame.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     std::map<std::string, HWND> windows;
     for (const platform::ControlDescription& control : Form1Controls()) {
         if (control.kind == platform::ControlKind::Component)
             continue;
         const DWORD kindStyle = control.kind == platform::ControlKind::GroupBox ? BS_GROUPBOX : 0;
         const auto found = windows.find(control.parent);
+        const platform::PixelRect place = platform::ScaledRect(control, dpi);
         windows[control.name] = ::CreateWindowW(
             ClassOf(control.kind), Wide(control.text).c_str(),
-            WS_CHILD | kindStyle | (control.visible ? WS_VISIBLE : 0), control.left, control.top,
-            control.width, control.height, found == windows.end() ? window : found->second,
+            WS_CHILD | kindStyle | (control.visible ? WS_VISIBLE : 0), place.left, place.top,
+            place.width, place.height, found == windows.end() ? window : found->second,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.isDefault ? exitButtonId : 0)),
             windowClass.hInstance, nullptr);
         ::SendMessageW(
             windows[control.name], WM_SETFONT,
-            reinterpret_cast<WPARAM>(platform::win32::CreateDescribedFont(FontOf(control))), FALSE);
+            reinterpret_cast<WPARAM>(platform::win32::CreateDescribedFont(FontOf(control), dpi)),
+            FALSE);
     }
     ::ShowWindow(window, SW_SHOWNORMAL);
     MSG message;

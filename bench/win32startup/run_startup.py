@@ -2,9 +2,11 @@
 """Times the Windows launcher's start-up under Wine against a bare Win32 program showing the
 same window, interleaved, with one wineserver already running, on a private Xvfb server:
 from process start to its window shown, and from process start to exit after a click on
-the exit button.
+the exit button. Both are DPI-aware; each screen density given is timed in turn, the
+prefix's LogPixels set to it.
 
-usage: run_startup.py BUILD_DIR [RUNS]   (BUILD_DIR: the windows preset's, build-windows)
+usage: run_startup.py BUILD_DIR [RUNS [DPI...]]   (BUILD_DIR: the windows preset's,
+       build-windows; 20 runs at 96 and 144 dpi unless told)
 """
 import os
 import statistics
@@ -15,15 +17,20 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TITLE = "筠栎软件安装程序"
-CLIENT = (513, 600)
+CLIENT = (513, 600)  # at 96 dpi
 EXIT_BUTTON = (388 + 58, 493 + 50)  # the exit button's middle in the client area
+
+
+def scaled(length, dpi):
+    """A 96-dpi length at the density, rounded as the programs round."""
+    return (length * dpi + 48) // 96
 
 
 def start_xvfb(work):
     display_file = os.path.join(work, "display")
     with open(display_file, "w") as out:
         server = subprocess.Popen(["Xvfb", "-displayfd", str(out.fileno()), "-nolisten", "tcp",
-                                   "-screen", "0", "1024x768x24"], pass_fds=[out.fileno()],
+                                   "-screen", "0", "1600x1400x24"], pass_fds=[out.fileno()],
                                   stderr=subprocess.DEVNULL)
     for _ in range(100):
         with open(display_file) as source:
@@ -41,7 +48,7 @@ def visible_window(env):
     return found[0] if found else None
 
 
-def run_once(program, env):
+def run_once(program, env, dpi):
     start = time.monotonic()
     child = subprocess.Popen(["wine", program], env=env, stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -55,40 +62,33 @@ def run_once(program, env):
     geometry = dict(line.split("=") for line in subprocess.run(
         ["xdotool", "getwindowgeometry", "--shell", window], env=env, capture_output=True,
         text=True).stdout.split())
-    border = (int(geometry["WIDTH"]) - CLIENT[0]) // 2
-    caption = int(geometry["HEIGHT"]) - CLIENT[1] - 2 * border
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(border + EXIT_BUTTON[0]),
-                    str(border + caption + EXIT_BUTTON[1]), "click", "1"], env=env, check=True)
+    border = (int(geometry["WIDTH"]) - scaled(CLIENT[0], dpi)) // 2
+    caption = int(geometry["HEIGHT"]) - scaled(CLIENT[1], dpi) - 2 * border
+    subprocess.run(["xdotool", "mousemove", "--window", window,
+                    str(border + scaled(EXIT_BUTTON[0], dpi)),
+                    str(border + caption + scaled(EXIT_BUTTON[1], dpi)), "click", "1"],
+                   env=env, check=True)
     if child.wait(timeout=30) != 0:
         sys.exit(f"{program} ended with {child.returncode}")
     return (shown - start) * 1000, (time.monotonic() - start) * 1000
 
 
-def main():
-    build = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
-    programs = {"launcher": os.path.join(build, "app", "launcher.exe"),
-                "bare": os.path.join(build, "bench", "win32startup", "startup_bare_win32.exe")}
-    with tempfile.TemporaryDirectory() as work:
-        xvfb, display = start_xvfb(work)
-        env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.join(work, "prefix"),
-                   WINEDEBUG="-all", LANG="C.UTF-8")
-        env.pop("LC_ALL", None)
-        try:
-            subprocess.run(["bash", os.path.join(ROOT, "tools", "make-wine-prefix.sh")], env=env,
-                           check=True)
-            times = {name: [] for name in programs}
-            for name, program in programs.items():  # one unmeasured warm-up each
-                run_once(program, env)
-            for _ in range(runs):
-                for name, program in programs.items():
-                    times[name].append(run_once(program, env))
-        finally:
-            subprocess.run(["wineserver", "-k"], env=env)
-            xvfb.kill()
+def time_programs(programs, env, dpi, runs):
+    subprocess.run(["bash", os.path.join(ROOT, "tools", "set-wine-dpi.sh"), str(dpi)], env=env,
+                   check=True)
+    times = {name: [] for name in programs}
+    for name, program in programs.items():  # one unmeasured warm-up each
+        run_once(program, env, dpi)
+    for _ in range(runs):
+        for name, program in programs.items():
+            times[name].append(run_once(program, env, dpi))
+    return times
+
+
+def report(times, dpi, runs):
     # On a shared machine the medians carry queueing; the minimums are nearer each
     # program's own cost.
-    print(f"{runs} runs each, interleaved, wineserver running (ms: median, minimum)")
+    print(f"{dpi} dpi: {runs} runs each, interleaved, wineserver running (ms: median, minimum)")
     print(f"{'':10}{'to window shown':>20}{'to exit':>14}")
     for name, samples in times.items():
         shown, ended = [s[0] for s in samples], [s[1] for s in samples]
@@ -99,6 +99,27 @@ def main():
         bare = [s[column] for s in times["bare"]]
         print(f"launcher / bare, {label}: median {statistics.median(launcher) / statistics.median(bare):.2f},"
               f" minimum {min(launcher) / min(bare):.2f}")
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+    densities = [int(dpi) for dpi in sys.argv[3:]] or [96, 144]
+    programs = {"launcher": os.path.join(build, "app", "launcher.exe"),
+                "bare": os.path.join(build, "bench", "win32startup", "startup_bare_win32.exe")}
+    with tempfile.TemporaryDirectory() as work:
+        xvfb, display = start_xvfb(work)
+        env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.join(work, "prefix"),
+                   WINEDEBUG="-all", LANG="C.UTF-8")
+        env.pop("LC_ALL", None)
+        try:
+            subprocess.run(["bash", os.path.join(ROOT, "tools", "make-wine-prefix.sh")], env=env,
+                           check=True)
+            for dpi in densities:
+                report(time_programs(programs, env, dpi, runs), dpi, runs)
+        finally:
+            subprocess.run(["wineserver", "-k"], env=env)
+            xvfb.kill()
 
 
 if __name__ == "__main__":

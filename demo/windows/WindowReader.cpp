@@ -4,7 +4,8 @@
 //   window-reader TITLE buttons       text, on|off, screen x and y of each push button
 //   window-reader TITLE boxes         handle, icon|plain, OK's screen x and y, caption
 //                                        and text of each message box of its program
-//   window-reader TITLE settle SECS   waits until the main window's thread takes messages
+//   window-reader TITLE settle SECS   waits until the handler running in the main window has
+//                                        ended or shows a box
 //   window-reader TITLE exists HWND   exit 0 while that window exists
 //
 // The main window is the one captioned TITLE that is no dialog. Exit 0 on success, 1 when
@@ -134,6 +135,34 @@ void PrintBox(HWND box) {
           OneLine(text));
 }
 
+bool HasBox(const TopLevel& found) {
+    for (HWND box : found.dialogs)
+        if (ProcessOf(box) == ProcessOf(found.mains.front()))
+            return true;
+    return false;
+}
+
+// The window's thread answers both while a handler spends a fixed wait and once it has ended
+// or shows a box; during the wait the window is disabled with no box of its own.
+bool Settle(TopLevel found, DWORD timeoutMs) {
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        DWORD_PTR result = 0;
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= end || !::SendMessageTimeoutW(found.mains.front(), WM_NULL, 0, 0, SMTO_NORMAL,
+                                                 static_cast<UINT>(end - now), &result))
+            return false;
+        if (::IsWindowEnabled(found.mains.front()) || HasBox(found))
+            return true;
+        ::Sleep(100);
+        found.dialogs.clear();
+        found.mains.clear();
+        ::EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&found));
+        if (found.mains.empty())
+            return false;
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -159,14 +188,7 @@ int wmain(int argc, wchar_t** argv) {
         PrintButtons(found.mains.front());
         return 0;
     }
-    if (command == L"settle" && argc == 4) {
-        // Answered once the thread pumps messages: its handler has ended or shows a box.
-        const auto seconds = std::wcstoul(argv[3], nullptr, 10);
-        DWORD_PTR result = 0;
-        return ::SendMessageTimeoutW(found.mains.front(), WM_NULL, 0, 0, SMTO_NORMAL,
-                                     seconds * 1000, &result)
-                   ? 0
-                   : 1;
-    }
+    if (command == L"settle" && argc == 4)
+        return Settle(found, std::wcstoul(argv[3], nullptr, 10) * 1000) ? 0 : 1;
     return 2;
 }

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the launcher's artwork: four 16x16 button glyphs and the program icon.
+"""Draws the launcher's artwork with PIL (Debian's python3-pil): four button glyphs and the
+program icon.
 
-The glyphs are 24-bit pictures whose white bottom-left pixel marks the colour drawn
-transparent; the icon is 32-bit with alpha at 16, 24, 32, 48 and 128 pixels.
+The glyphs are 24-bit pictures at 16, 20, 24 and 32 pixels, so that a screen of more than
+96 dpi gets one drawn for its size; their white bottom-left pixel marks the colour drawn
+transparent. The icon is 32-bit with alpha at 16, 24, 32, 48 and 128 pixels.
 Run it from anywhere; it writes the PNG files beside itself.
 """
 import math
 import os
-import struct
-import zlib
+
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+GLYPH_SIZES = (16, 20, 24, 32)
 
 PALETTE = {
     ".": (255, 255, 255),  # the transparent colour
@@ -85,40 +88,36 @@ FLOPPY = """
 """
 
 
-def power_symbol():
+def power_symbol(size):
+    """The on/off symbol drawn at its size: a ring open at the top and a bar through it."""
     rows = []
-    for y in range(16):
+    for y in range(size):
         row = ""
-        for x in range(16):
-            dx, dy = x - 7.5, y - 8.0
+        for x in range(size):
+            dx, dy = (x + 0.5) * 16 / size - 8.0, (y + 0.5) * 16 / size - 8.5
             ring = 4.6 <= math.hypot(dx, dy) <= 6.6 and not (abs(dx) < 2.6 and dy < 0)
-            bar = 7 <= x <= 8 and 1 <= y <= 8
+            bar = abs(dx) <= 1.0 and -7.0 <= dy <= 0.0
             row += "R" if ring or bar else "."
         rows.append(row)
     return rows
 
 
-def write_png(path, width, height, pixels, alpha):
-    """pixels: rows of (r, g, b) or (r, g, b, a) tuples."""
-    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in pixels)
-    colour_type = 6 if alpha else 2
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+def scaled_grid(rows, size):
+    """A 16-pixel drawing at the given size, each of its pixels a whole block of pixels, so
+    that the glyph stays sharp."""
+    rows = rows.split()
+    return [[rows[y * 16 // size][x * 16 // size] for x in range(size)] for y in range(size)]
 
 
-def write_glyph(name, rows):
-    rows = [r for r in rows if r] if isinstance(rows, list) else rows.split()
-    assert len(rows) == 16 and all(len(r) == 16 for r in rows), name
-    assert rows[15][0] == ".", name
-    write_png(os.path.join(HERE, name), 16, 16,
-              [[PALETTE[c] for c in row] for row in rows], alpha=False)
+def write_glyph(name, draw):
+    """draw(size): the glyph's rows of palette letters at that size."""
+    for size in GLYPH_SIZES:
+        rows = draw(size)
+        assert len(rows) == size and all(len(r) == size for r in rows), name
+        assert rows[-1][0] == ".", name
+        image = Image.new("RGB", (size, size))
+        image.putdata([PALETTE[c] for row in rows for c in row])
+        image.save(os.path.join(HERE, f"{name}_{size}.png"), optimize=True)
 
 
 def icon_colour(u, v):
@@ -148,7 +147,6 @@ def write_icon(size):
     samples = 4
     pixels = []
     for y in range(size):
-        row = []
         for x in range(size):
             acc = [0, 0, 0, 0]
             for sy in range(samples):
@@ -160,15 +158,16 @@ def write_icon(size):
                     acc[3] += c[3]
             a = acc[3] / (samples * samples)
             rgb = [int(acc[i] / acc[3]) if acc[3] else 0 for i in range(3)]
-            row.append((*rgb, int(a)))
-        pixels.append(row)
-    write_png(os.path.join(HERE, f"icon_{size}.png"), size, size, pixels, alpha=True)
+            pixels.append((*rgb, int(a)))
+    image = Image.new("RGBA", (size, size))
+    image.putdata(pixels)
+    image.save(os.path.join(HERE, f"icon_{size}.png"), optimize=True)
 
 
 if __name__ == "__main__":
-    write_glyph("glyph_book.png", BOOK)
-    write_glyph("glyph_computer.png", COMPUTER)
-    write_glyph("glyph_floppy.png", FLOPPY)
-    write_glyph("glyph_power.png", power_symbol())
+    write_glyph("glyph_book", lambda size: scaled_grid(BOOK, size))
+    write_glyph("glyph_computer", lambda size: scaled_grid(COMPUTER, size))
+    write_glyph("glyph_floppy", lambda size: scaled_grid(FLOPPY, size))
+    write_glyph("glyph_power", power_symbol)
     for size in (16, 24, 32, 48, 128):
         write_icon(size)

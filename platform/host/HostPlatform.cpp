@@ -2,13 +2,13 @@
 
 #include "platform/HostDrives.h"
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
-#include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixComputerName.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixLocalAddress.h"
 #include "platform/posix/PosixProcesses.h"
 #include "platform/posix/PosixProfileStore.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtClock.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtShell.h"
 
@@ -33,7 +33,7 @@ struct HostPlatform::Parts {
 
     DriveMap drives;
     qt::QtApplication application;
-    PosixClock clock;
+    qt::QtClock clock;
     PosixComputerName computerName;
     FreeTdsDatabaseCommand database;
     PosixFileSystem files;

@@ -15,7 +15,8 @@ namespace platform {
 
 struct HostPlatform::Parts {
     Parts()
-        : boxes(application), components{application,  clock, computerName, database, files,
+        : clock(application),
+          boxes(application), components{application,  clock, computerName, database, files,
                                          localAddress, boxes, processes,    profiles, shell} {}
 
     win32::Win32Application application;

@@ -9,15 +9,18 @@ namespace {
 
 struct GlyphFile {
     Glyph glyph;
-    const char* path;
+    const char* name;
 };
 
 constexpr GlyphFile glyphFiles[] = {
-    {Glyph::PurpleBook, ":/art/glyph_book.png"},
-    {Glyph::ComputerWithCable, ":/art/glyph_computer.png"},
-    {Glyph::FloppyDisk, ":/art/glyph_floppy.png"},
-    {Glyph::PowerSymbol, ":/art/glyph_power.png"},
+    {Glyph::PurpleBook, "glyph_book"},
+    {Glyph::ComputerWithCable, "glyph_computer"},
+    {Glyph::FloppyDisk, "glyph_floppy"},
+    {Glyph::PowerSymbol, "glyph_power"},
 };
+
+// The glyph drawn at 16 pixels and at twice that, for a screen scaled by two or more.
+constexpr int glyphSizes[] = {16, 32};
 
 // Bitmap buttons treat every pixel of the bottom-left pixel's colour as background.
 QImage WithTransparentKey(QImage image) {
@@ -40,10 +43,13 @@ QIcon ProgramIcon() {
 }
 
 QIcon GlyphIcon(Glyph glyph) {
-    for (const auto& [known, path] : glyphFiles)
+    QIcon icon;
+    for (const auto& [known, name] : glyphFiles)
         if (known == glyph)
-            return QIcon(QPixmap::fromImage(WithTransparentKey(QImage(QString::fromLatin1(path)))));
-    return QIcon();
+            for (const int size : glyphSizes)
+                icon.addPixmap(QPixmap::fromImage(WithTransparentKey(
+                    QImage(QStringLiteral(":/art/%1_%2.png").arg(QLatin1String(name)).arg(size)))));
+    return icon;
 }
 
 } // namespace platform::qt

@@ -19,8 +19,18 @@ std::string Win32Application::ExeName() const {
 
 int Win32Application::Run(Form& mainForm) {
     Win32FormView view(mainForm);
+    m_view = &view;
+    m_viewThread = ::GetCurrentThreadId();
     view.Run();
+    m_view = nullptr;
     return 0;
+}
+
+void Win32Application::Wait(unsigned milliseconds) {
+    if (m_view != nullptr && ::GetCurrentThreadId() == m_viewThread)
+        m_view->Wait(milliseconds);
+    else
+        ::Sleep(milliseconds);
 }
 
 } // namespace platform::win32

@@ -2,7 +2,11 @@
 
 #include "platform/Application.h"
 
+#include <windows.h>
+
 namespace platform::win32 {
+
+class Win32FormView;
 
 // The application object: the title, the running program's own path and the message loop
 // of the one main window.
@@ -18,8 +22,14 @@ public:
     // closes; 0.
     int Run(Form& mainForm) override;
 
+    // A fixed wait: on the window's thread while the window runs, the window spends it (it
+    // stays alive and takes no input); anywhere else, the thread sleeps.
+    void Wait(unsigned milliseconds);
+
 private:
     std::string m_title;
+    Win32FormView* m_view = nullptr;
+    DWORD m_viewThread = 0;
 };
 
 } // namespace platform::win32

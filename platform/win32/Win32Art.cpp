@@ -15,16 +15,16 @@ constexpr GlyphResource glyphResources[] = {
     {Glyph::PowerSymbol, L"GLYPH_POWER"},
 };
 
-constexpr int glyphSize = 16;
-
 } // namespace
 
-HICON LoadGlyph(Glyph glyph) {
+const std::vector<int> glyphSizes{16, 20, 24, 32};
+
+HICON LoadGlyph(Glyph glyph, int size) {
     // The build gives each glyph its mask: one load, no drawing at start-up.
     for (const auto& [known, name] : glyphResources)
         if (known == glyph)
-            return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_ICON,
-                                                   glyphSize, glyphSize, 0));
+            return static_cast<HICON>(
+                ::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, 0));
     return nullptr;
 }
 

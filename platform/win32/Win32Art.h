@@ -4,11 +4,17 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace platform::win32 {
 
-// A button glyph from the program's icon resources, whose transparent part is every pixel
-// of the artwork's bottom-left colour; nullptr for no glyph. The caller owns it.
-HICON LoadGlyph(Glyph glyph);
+// The pixel sizes each glyph is drawn at among the program's resources.
+extern const std::vector<int> glyphSizes;
+
+// A button glyph from the program's icon resources at one of glyphSizes, whose transparent
+// part is every pixel of the artwork's bottom-left colour; nullptr for no glyph. The caller
+// owns it.
+HICON LoadGlyph(Glyph glyph, int size);
 
 // The program's icon, the resource "MAINICON", at the system's size for the given metric
 // (SM_CXICON, SM_CXSMICON).

@@ -1,11 +1,11 @@
 #include "platform/win32/Win32Clock.h"
 
-#include <windows.h>
+#include "platform/win32/Win32Application.h"
 
 namespace platform::win32 {
 
 void Win32Clock::Sleep(unsigned milliseconds) {
-    ::Sleep(milliseconds);
+    m_application.Wait(milliseconds);
 }
 
 } // namespace platform::win32

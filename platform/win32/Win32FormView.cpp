@@ -1,23 +1,32 @@
 #include "platform/win32/Win32FormView.h"
 
+#include "platform/DpiScale.h"
+#include "platform/win32/TaskbarProgress.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Art.h"
 #include "platform/win32/Win32Look.h"
+#include "platform/win32/WindowDpi.h"
 #include "platform/win32/WindowText.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace platform::win32 {
 namespace {
 
 constexpr wchar_t windowClass[] = L"LauncherForm";
 constexpr int firstControlId = 100;
+// Sizes at 96 dpi.
 constexpr int glyphSize = 16;
 constexpr int glyphSpacing = 4;
+constexpr int focusInset = 4;
+// How often the taskbar button's progress moves during a wait.
+constexpr std::chrono::milliseconds progressStep{250};
 
 // Captions keep Windows line breaks; a lone carriage return breaks a line too.
 std::wstring DisplayText(const std::string& caption) {
@@ -82,6 +91,13 @@ LRESULT CALLBACK ForwardToWindow(HWND box, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
+// What the window takes no part of during a wait: keys, which still reach the focused control
+// of a disabled window, and the mouse.
+bool IsInput(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
 void RegisterWindowClass() {
     WNDCLASSEXW windowClassInfo{};
     windowClassInfo.cbSize = sizeof windowClassInfo;
@@ -104,15 +120,20 @@ Win32FormView::Win32FormView(Form& form) : m_form(form) {
     // A fixed single border; only the minimise box, no system menu, no maximise box.
     const DWORD style =
         WS_CAPTION | WS_CLIPCHILDREN | (description.minimizeOnly ? WS_MINIMIZEBOX : WS_SYSMENU);
-    RECT frame{0, 0, description.clientWidth, description.clientHeight};
-    ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
-    m_window = ::CreateWindowExW(
-        WS_EX_CONTROLPARENT, windowClass, Widen(description.caption).c_str(), style,
-        description.left, description.top, frame.right - frame.left, frame.bottom - frame.top,
-        nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    m_window =
+        ::CreateWindowExW(WS_EX_CONTROLPARENT, windowClass, Widen(description.caption).c_str(),
+                          style, description.left, description.top, 0, 0, nullptr, nullptr,
+                          ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
-    m_formFont = CreateDescribedFont(description.font);
+    // The density is the monitor's the window lies on, known once the window exists; it is
+    // still hidden, so placing it again costs no painting.
+    m_dpi = DpiOf(m_window);
+    m_glyphSize = GlyphSizeFor(glyphSize, m_dpi, glyphSizes);
+    const SIZE frame = FrameSize();
+    ::SetWindowPos(m_window, nullptr, ScaleToDpi(description.left, m_dpi),
+                   ScaleToDpi(description.top, m_dpi), frame.cx, frame.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     m_yellowBrush = ::CreateSolidBrush(ToColorRef(Color::Yellow));
 
     for (Control* control : form.Controls())
@@ -131,7 +152,6 @@ Win32FormView::~Win32FormView() {
         if (view.glyph != nullptr)
             ::DestroyIcon(view.glyph);
     }
-    ::DeleteObject(m_formFont);
     ::DeleteObject(m_yellowBrush);
 }
 
@@ -145,19 +165,47 @@ void Win32FormView::CreateControl(Control& control) {
         (control.Visible() ? WS_VISIBLE : 0) | (control.Enabled() ? 0 : WS_DISABLED);
     // Windows places a group box's children from the box's own top-left corner, title
     // included, which is how the description gives them.
-    HWND window = ::CreateWindowExW(exStyle, className, DisplayText(control.Caption()).c_str(),
-                                    WS_CHILD | style | state, description.left, description.top,
-                                    description.width, description.height, ParentOf(description),
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                    ::GetModuleHandleW(nullptr), nullptr);
+    const PixelRect place = ScaledRect(description, m_dpi);
+    HWND window = ::CreateWindowExW(
+        exStyle, className, DisplayText(control.Caption()).c_str(), WS_CHILD | style | state,
+        place.left, place.top, place.width, place.height, ParentOf(description),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     if (description.kind == ControlKind::GroupBox) {
         ::SetWindowSubclass(window, &ForwardToWindow, 0, reinterpret_cast<DWORD_PTR>(m_window));
         // A themed group box ignores the title colour it is given.
         ::SetWindowTheme(window, L"", L"");
     }
-    HFONT font = CreateDescribedFont(EffectiveFont(m_form, description));
+    HFONT font = CreateDescribedFont(EffectiveFont(m_form, description), m_dpi);
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    m_views.push_back({&control, window, font, LoadGlyph(description.glyph)});
+    m_views.push_back({&control, window, font, LoadGlyph(description.glyph, m_glyphSize)});
+}
+
+// The window moved to a monitor of another density: every control, font and glyph again.
+void Win32FormView::ApplyDpi(int dpi) {
+    m_dpi = dpi;
+    m_glyphSize = GlyphSizeFor(glyphSize, dpi, glyphSizes);
+    for (View& view : m_views) {
+        const ControlDescription& description = view.control->Description();
+        const PixelRect place = ScaledRect(description, dpi);
+        ::SetWindowPos(view.window, nullptr, place.left, place.top, place.width, place.height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        HFONT font = CreateDescribedFont(EffectiveFont(m_form, description), dpi);
+        ::SendMessageW(view.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        ::DeleteObject(view.font);
+        view.font = font;
+        if (view.glyph != nullptr) {
+            ::DestroyIcon(view.glyph);
+            view.glyph = LoadGlyph(description.glyph, m_glyphSize);
+        }
+    }
+}
+
+SIZE Win32FormView::FrameSize() const {
+    const FormDescription& description = m_form.Description();
+    return FrameSizeFor(
+        {ScaleToDpi(description.clientWidth, m_dpi), ScaleToDpi(description.clientHeight, m_dpi)},
+        static_cast<DWORD>(::GetWindowLongPtrW(m_window, GWL_STYLE)),
+        static_cast<DWORD>(::GetWindowLongPtrW(m_window, GWL_EXSTYLE)), m_dpi);
 }
 
 HWND Win32FormView::ParentOf(const ControlDescription& description) const {
@@ -213,6 +261,58 @@ void Win32FormView::Run() {
     }
 }
 
+void Win32FormView::Wait(unsigned milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto total = std::chrono::milliseconds(milliseconds);
+    const Clock::time_point start = Clock::now();
+    m_waiting = true;
+    RefreshCursor(); // while the window is enabled: the system finds no disabled window
+    // Disabled, as the owner of a modal box is: the system gives it no input, and another
+    // program can tell that it is busy.
+    HWND focus = ::GetFocus();
+    ::EnableWindow(m_window, FALSE);
+    {
+        TaskbarProgress progress(m_window);
+        for (auto elapsed = Clock::now() - start; elapsed < total; elapsed = Clock::now() - start) {
+            progress.Show(static_cast<ULONGLONG>(elapsed / std::chrono::milliseconds(1)),
+                          milliseconds);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(total - elapsed);
+            ::MsgWaitForMultipleObjectsEx(0, nullptr,
+                                          static_cast<DWORD>(std::min(left, progressStep).count()),
+                                          QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) {
+                    // Not ours to take: the message loop ends with it once the wait is over.
+                    ::PostQuitMessage(static_cast<int>(message.wParam));
+                    std::this_thread::sleep_until(start + total);
+                    break;
+                }
+                if (IsInput(message.message))
+                    continue;
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+        }
+    }
+    ::EnableWindow(m_window, TRUE);
+    if (focus != nullptr)
+        ::SetFocus(focus);
+    m_waiting = false;
+    RefreshCursor();
+}
+
+// Has the window under the mouse choose its cursor again, as a move of the mouse would.
+void Win32FormView::RefreshCursor() {
+    POINT point{};
+    if (!::GetCursorPos(&point))
+        return;
+    HWND under = ::WindowFromPoint(point);
+    if (under == m_window || ::IsChild(m_window, under))
+        ::SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
 // Enter clicks the focused button, and otherwise the default button while it is enabled.
 bool Win32FormView::HandleEnter(const MSG& message) {
     const bool ours = message.hwnd == m_window || ::IsChild(m_window, message.hwnd);
@@ -244,7 +344,8 @@ LRESULT Win32FormView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const WORD code = HIWORD(wParam);
         if (view == nullptr)
             return 0;
-        if (code == BN_CLICKED || code == STN_CLICKED)
+        // A click sent during a wait, by another program, say, is dropped like the mouse's.
+        if ((code == BN_CLICKED || code == STN_CLICKED) && !m_waiting)
             m_form.Click(view->control->Name());
         else if (code == EN_CHANGE)
             view->control->SetCaption(Narrow(WindowText(view->window)));
@@ -257,12 +358,33 @@ LRESULT Win32FormView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
         return ControlColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SETCURSOR: {
+        if (m_waiting) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
         const View* view = ViewOf(reinterpret_cast<HWND>(wParam));
         if (view != nullptr && view->control->Description().cursor == Cursor::HandPoint) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
         }
         break;
+    }
+    case WM_GETMINMAXINFO: {
+        // The described size stands even on a screen smaller than the window.
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        const SIZE frame = FrameSize();
+        limits.ptMaxTrackSize.x = std::max(limits.ptMaxTrackSize.x, frame.cx);
+        limits.ptMaxTrackSize.y = std::max(limits.ptMaxTrackSize.y, frame.cy);
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        ApplyDpi(LOWORD(wParam));
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(m_window, nullptr, suggested.left, suggested.top,
+                       suggested.right - suggested.left, suggested.bottom - suggested.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        ::InvalidateRect(m_window, nullptr, TRUE);
+        return 0;
     }
     case WM_CLOSE:
         // No close box: only the form's own request closes the window.
@@ -316,14 +438,15 @@ void Win32FormView::DrawButton(const DRAWITEMSTRUCT& item) {
     HGDIOBJ oldFont = ::SelectObject(item.hDC, view->font);
     SIZE textSize{};
     ::GetTextExtentPoint32W(item.hDC, text.c_str(), static_cast<int>(text.size()), &textSize);
-    const int glyphWidth = view->glyph != nullptr ? glyphSize + glyphSpacing : 0;
+    const int glyphWidth =
+        view->glyph != nullptr ? m_glyphSize + ScaleToDpi(glyphSpacing, m_dpi) : 0;
     const int offset = pressed ? 1 : 0;
     int x = (item.rcItem.left + item.rcItem.right - glyphWidth - textSize.cx) / 2 + offset;
     const int middle = (item.rcItem.top + item.rcItem.bottom) / 2 + offset;
     const UINT state = disabled ? DSS_DISABLED : DSS_NORMAL;
     if (view->glyph != nullptr) {
         ::DrawStateW(item.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(view->glyph), 0, x,
-                     middle - glyphSize / 2, glyphSize, glyphSize, DST_ICON | state);
+                     middle - m_glyphSize / 2, m_glyphSize, m_glyphSize, DST_ICON | state);
         x += glyphWidth;
     }
     ::SetBkMode(item.hDC, TRANSPARENT);
@@ -334,7 +457,8 @@ void Win32FormView::DrawButton(const DRAWITEMSTRUCT& item) {
     ::SelectObject(item.hDC, oldFont);
     if ((item.itemState & ODS_FOCUS) != 0) {
         RECT focus = item.rcItem;
-        ::InflateRect(&focus, -4, -4);
+        const int inset = ScaleToDpi(focusInset, m_dpi);
+        ::InflateRect(&focus, -inset, -inset);
         ::DrawFocusRect(item.hDC, &focus);
     }
 }

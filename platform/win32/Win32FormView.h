@@ -10,9 +10,10 @@
 namespace platform::win32 {
 
 // The window as real Win32 controls, built from a form's description and controls: each at
-// its described pixels, with its font and colours, following every change of its control at
-// once. Clicks on buttons and labels, and Enter for the focused or default button, go to
-// Form::Click; the window closes only when the form asks for it, which ends the message loop.
+// its described pixels scaled to the window's density, with its font and colours, following
+// every change of its control at once. Clicks on buttons and labels, and Enter for the focused
+// or default button, go to Form::Click; the window closes only when the form asks for it,
+// which ends the message loop.
 class Win32FormView : private FormObserver {
 public:
     explicit Win32FormView(Form& form);
@@ -27,6 +28,12 @@ public:
     // Shows the window and runs the message loop until the window is destroyed.
     void Run();
 
+    // Spends a fixed wait on the window's thread, at least the time given: the window keeps
+    // painting and answering the system, shows the busy cursor and the wait's progress on its
+    // taskbar button, and drops every click, key and close request made meanwhile. It is
+    // disabled meanwhile, which tells other programs that it is busy.
+    void Wait(unsigned milliseconds);
+
 private:
     struct View {
         Control* control;
@@ -39,6 +46,9 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void CreateControl(Control& control);
+    void ApplyDpi(int dpi);
+    SIZE FrameSize() const;
+    void RefreshCursor();
     HWND ParentOf(const ControlDescription& description) const;
     void SetTabOrder();
     const View* ViewOf(HWND window) const;
@@ -51,10 +61,12 @@ private:
 
     Form& m_form;
     HWND m_window = nullptr;
-    HFONT m_formFont = nullptr;
+    int m_dpi = 96;
+    int m_glyphSize = 16;
     HBRUSH m_yellowBrush = nullptr;
     std::vector<View> m_views;
     bool m_closeRequested = false;
+    bool m_waiting = false;
 };
 
 } // namespace platform::win32

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Look.h"
 
+#include "platform/DpiScale.h"
 #include "platform/win32/WideText.h"
 
 namespace platform::win32 {
@@ -27,9 +28,9 @@ COLORREF ToColorRef(Color color) {
     return ::GetSysColor(COLOR_WINDOWTEXT);
 }
 
-HFONT CreateDescribedFont(const Font& font) {
-    return ::CreateFontW(-font.pixelSize, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                         font.underline, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+HFONT CreateDescribedFont(const Font& font, int dpi) {
+    return ::CreateFontW(-ScaleToDpi(font.pixelSize, dpi), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+                         FALSE, font.underline, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                          Widen(font.name).c_str());
 }

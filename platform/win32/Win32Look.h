@@ -10,9 +10,10 @@ namespace platform::win32 {
 // scheme, the others are fixed.
 COLORREF ToColorRef(Color color);
 
-// A font of the description: face name, character height in pixels, weight and underline,
-// always with the Chinese character set, so that the Chinese texts find their glyphs on a
-// Windows of any display language. The caller owns the font.
-HFONT CreateDescribedFont(const Font& font);
+// A font of the description: face name, character height in pixels scaled from 96 dpi to
+// the given density, weight and underline, always with the Chinese character set, so that
+// the Chinese texts find their glyphs on a Windows of any display language. The caller owns
+// the font.
+HFONT CreateDescribedFont(const Font& font, int dpi);
 
 } // namespace platform::win32

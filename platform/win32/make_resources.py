@@ -3,59 +3,27 @@
 
 Usage: make_resources.py <art folder> <output folder>
 Writes launcher.ico (16, 24, 32, 48 and 128 pixels, each in 16 colours, 256 colours and
-32-bit colour with alpha) and the four button glyphs as 16-pixel icons in 24-bit colour whose
-mask leaves out every pixel of the glyph's bottom-left colour, as the artwork means it.
+32-bit colour with alpha) and the four button glyphs as icons of 16, 20, 24 and 32 pixels in
+24-bit colour whose mask leaves out every pixel of the glyph's bottom-left colour, as the
+artwork means it. The images are read with PIL (Debian's python3-pil).
 """
 import os
 import struct
 import sys
-import zlib
+
+from PIL import Image
 
 ICON_SIZES = (16, 24, 32, 48, 128)
+GLYPH_SIZES = (16, 20, 24, 32)
 GLYPHS = ("glyph_book", "glyph_computer", "glyph_floppy", "glyph_power")
 
 
 def read_png(path):
-    """Rows of (r, g, b, a) from an 8-bit RGB or RGBA PNG without interlacing."""
-    with open(path, "rb") as source:
-        data = source.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    offset, idat = 8, b""
-    while offset < len(data):
-        length, kind = struct.unpack(">I4s", data[offset:offset + 8])
-        body = data[offset + 8:offset + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, path
-        elif kind == b"IDAT":
-            idat += body
-        offset += 12 + length
-    channels = 4 if colour == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else corner
-                line[i] = (line[i] + predictor) & 255
-        rows.append([tuple(line[x * channels:(x + 1) * channels]) + ((255,) if channels == 3 else ())
-                     for x in range(width)])
-        previous = line
-    return rows
+    """Rows of (r, g, b, a)."""
+    with Image.open(path) as image:
+        rgba = image.convert("RGBA")
+    pixels = list(rgba.getdata())
+    return [pixels[y * rgba.width:(y + 1) * rgba.width] for y in range(rgba.height)]
 
 
 def padded(row_bytes):
@@ -145,8 +113,11 @@ def main(art, output):
             images.append((size, bits, icon_image(rows, bits)))
     write_icon(os.path.join(output, "launcher.ico"), images)
     for glyph in GLYPHS:
-        rows = without_background(read_png(os.path.join(art, glyph + ".png")))
-        write_icon(os.path.join(output, glyph + ".ico"), [(len(rows), 24, icon_image(rows, 24))])
+        images = []
+        for size in GLYPH_SIZES:
+            rows = without_background(read_png(os.path.join(art, "%s_%d.png" % (glyph, size))))
+            images.append((size, 24, icon_image(rows, 24)))
+        write_icon(os.path.join(output, glyph + ".ico"), images)
 
 
 if __name__ == "__main__":

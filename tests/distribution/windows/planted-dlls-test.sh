@@ -20,7 +20,9 @@ source "$root/demo/windows/walk.sh"
 work=$(mktemp -d /tmp/launcher-planted-XXXXXX)
 dist="$work/dist"
 cleanup() {
-    [[ -d $dist ]] && (cd "$dist" && wine cmd /c stop-engine.bat) </dev/null >/dev/null 2>&1
+    if [[ -d $dist ]]; then
+        (cd "$dist" && wine cmd /c stop-engine.bat) </dev/null >/dev/null 2>&1 || true
+    fi
     walk_session_stop
     rm -rf "$work"
 }
@@ -36,22 +38,31 @@ for folder in "${folders[@]}"; do
 done
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;${names//;/,}=n,b"
 
+# The planted DLLs that a program loaded; the walk's failure is reported after them, since
+# a planted DLL, which exports nothing, may be what made a program fail.
+planted_loaded() {
+    local loaded
+    loaded=$(find "${folders[@]}" -name '*.loaded' | sort)
+    [[ -z $loaded ]] || { echo "planted DLLs loaded:"; printf '%s\n' "$loaded"; }
+    [[ -z $loaded ]]
+}
 
-transcript=$(walk_whole_setup "$dist") || { printf '%s\n' "$transcript"; exit 1; }
+walked=0
+transcript=$(walk_whole_setup "$dist") || walked=$?
 printf '%s\n' "$transcript"
-[[ $(tail -n1 <<<"$transcript") == "   the launcher ended with 0" ]] || exit 1
+planted_loaded || exit 1
+((walked == 0)) && [[ $(tail -n1 <<<"$transcript") == "   the launcher ended with 0" ]] || exit 1
+if grep -q "error box" <<<"$transcript"; then
+    echo "a step of the setup failed"
+    exit 1
+fi
 
 # The help link, below the notes: 8 px right of and 34 px above the middle of 第一步.
-walk_start "$dist"
+walk_start "$dist" || { planted_loaded; exit 1; }
 read -r x y < <(walk_inspect buttons | awk -F '\t' '$1 == "第一步" { print $3 + 8, $4 - 34 }')
 xdotool mousemove "$x" "$y" click 1
 sleep 2
 walk_inspect settle 10 || { echo "the launcher does not answer after the help link"; exit 1; }
 walk_exit
-
-loaded=$(find "${folders[@]}" -name '*.loaded' | sort)
-if [[ -n $loaded ]]; then
-    echo "planted DLLs loaded: $loaded"
-    exit 1
-fi
+planted_loaded || exit 1
 echo "none of ${dlls[*]} loaded from beside a program"

@@ -114,6 +114,21 @@ TEST(QtArt, GlyphsDrawTheirBottomLeftColourTransparent) {
     EXPECT_EQ(platform::qt::ProgramIcon().availableSizes().size(), 5);
 }
 
+// On a screen scaled by two the glyph is its own 32-pixel drawing, not the 16-pixel one
+// stretched: the power symbol's ring is drawn anew, so some 2 x 2 block is not one colour.
+TEST(QtArt, GlyphsAtTwiceTheScaleAreDrawnAtThatSize) {
+    const QIcon icon = platform::qt::GlyphIcon(platform::Glyph::PowerSymbol);
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    const QImage image = icon.pixmap(QSize(16, 16), 2.0).toImage();
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    bool drawnAnew = false;
+    for (int y = 0; y < 32; y += 2)
+        for (int x = 0; x < 32; x += 2)
+            drawnAnew = drawnAnew || image.pixel(x, y) != image.pixel(x + 1, y) ||
+                        image.pixel(x, y) != image.pixel(x, y + 1);
+    EXPECT_TRUE(drawnAnew);
+}
+
 } // namespace
 
 #include "QtApplicationTest.moc"

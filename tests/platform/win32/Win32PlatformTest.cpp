@@ -1,6 +1,7 @@
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32ComputerName.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -76,7 +77,8 @@ TEST(Win32LocalAddress, IsAnIpv4AddressOfThisComputer) {
 
 TEST(Win32Clock, WaitsAtLeastTheTimeGiven) {
     const auto start = std::chrono::steady_clock::now();
-    Win32Clock().Sleep(50);
+    Win32Application application;
+    Win32Clock(application).Sleep(50);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
 }
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The window at each screen density an operator meets: a Wine prefix of its own whose
+# LogPixels is set to 96, 120, 144 and 192 in turn (the wineserver restarted each time, as
+# Windows wants a new sign-in), on an X display of its own large enough for the largest
+# window. At each, the test program checks the window in-process; at 144 dpi the launcher
+# itself shows its window, which is saved as a screenshot, and ends by its exit button.
+# Usage: dpi-window-test.sh <win32_dpi_test.exe> <launcher.exe> <screenshot.png>
+set -euo pipefail
+test_program=$1 launcher=$2 screenshot=$3
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+command -v Xvfb >/dev/null || { echo "no Xvfb"; exit 77; }
+
+# shellcheck source=../../../tools/private-display.sh
+source "$root/tools/private-display.sh"
+work=$(mktemp -d)
+trap 'end_private_display "$work"' EXIT
+start_private_display "$work" 1600x1400
+export WINEPREFIX="$work/prefix"
+bash "$root/tools/make-wine-prefix.sh"
+
+status=0
+for dpi in 96 120 144 192; do
+    echo "== $dpi dpi"
+    bash "$root/tools/set-wine-dpi.sh" "$dpi"
+    EXPECTED_DPI=$dpi wine "$test_program" </dev/null 2>&1 | grep -v '^Running main' || status=1
+    if ((dpi == 144)); then
+        bash "$here/launcher-window-test.sh" "$launcher" "$screenshot" "$dpi" || status=1
+    fi
+done
+exit $status
