@@ -10,6 +10,9 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev hyperfine
     procps
     unixodbc unixodbc-dev tdsodbc libssl-dev openssl
+    # The fuzz targets: clang, its libFuzzer runtime (only recommended by clang, so named
+    # here), and llvm-symbolizer for readable stacks.
+    clang libclang-rt-14-dev llvm
 )
 # The engine is tried with a JavaScript TDS client, which the build fetches with npm.
 command -v node >/dev/null || packages+=(nodejs npm)

@@ -4,6 +4,7 @@
 //   engine_mutation_run [in-process cases] [socket cases] [seed]
 #include "distribution/engine/Session.h"
 #include "tests/distribution/engine/RawTdsClient.h"
+#include "tests/distribution/engine/RequestSeeds.h"
 #include "tests/support/EngineProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -18,48 +19,10 @@ namespace {
 
 using engine::Bytes;
 using engine::PacketType;
-using testing_support::BatchPayload;
-using testing_support::RpcPayload;
-using testing_support::TextParameter;
-
-struct Seed {
-    PacketType type;
-    Bytes payload;
-};
-
-std::vector<Seed> Seeds() {
-    std::vector<Seed> seeds = {
-        {PacketType::Prelogin,
-         {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00, 0x01, 0xFF, 15, 0, 0, 0, 0, 0, 0}},
-        {PacketType::Login7, testing_support::Login7Payload("sa", "tulip", "master")},
-        {PacketType::Attention, {}},
-        {PacketType::TransactionManager,
-         [] {
-             Bytes tm = BatchPayload("");
-             tm.insert(tm.end(), {7, 0, 0, 1, 0, 0});
-             return tm;
-         }()},
-    };
-    for (const char* sql :
-         {"SELECT name FROM sys.databases", "SELECT @@VERSION; USE master", "SELECT N'x' AS y",
-          "SET NOCOUNT ON SET ANSI_NULLS, ANSI_PADDING OFF SET LANGUAGE us_english",
-          "BEGIN TRAN x SELECT @@TRANCOUNT COMMIT", "WAITFOR DELAY '00:00:00.010'",
-          "RESTORE DATABASE zabo FROM DISK = 'C:\\missing.bak'", "/* c */ SELECT -1 -- d"})
-        seeds.push_back({PacketType::SqlBatch, BatchPayload(sql)});
-    Bytes prepexec = {0, 0x01, 0x26, 4, 0};
-    for (const Bytes& part : {TextParameter("@a int"), TextParameter("SELECT @a")})
-        prepexec.insert(prepexec.end(), part.begin(), part.end());
-    prepexec.insert(prepexec.end(), {0, 0, 0x38, 9, 0, 0, 0});
-    seeds.push_back({PacketType::Rpc, RpcPayload(13, prepexec)});
-    Bytes executesql = TextParameter("SELECT @p", 0x63);
-    executesql.insert(executesql.begin() + 3, {0, 0}); // ntext has a four-byte maximum length
-    seeds.push_back({PacketType::Rpc, RpcPayload(10, executesql)});
-    seeds.push_back({PacketType::Rpc, RpcPayload(12, {0, 0, 0x26, 4, 4, 1, 0, 0, 0})});
-    return seeds;
-}
+using testing_support::RequestSeed;
 
 // A request framed into packets of a random size, then damaged in a few random ways.
-Bytes Mutated(const Seed& seed, std::mt19937& random) {
+Bytes Mutated(const RequestSeed& seed, std::mt19937& random) {
     auto pick = [&](std::size_t below) {
         return below == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, below - 1)(random);
     };
@@ -106,7 +69,7 @@ public:
     bool Wait(std::chrono::milliseconds) override { return true; }
 };
 
-void InProcess(std::size_t cases, std::mt19937& random, const std::vector<Seed>& seeds) {
+void InProcess(std::size_t cases, std::mt19937& random, const std::vector<RequestSeed>& seeds) {
     const testing_support::TempDir folder;
     engine::DataFolder data(folder / "data");
     engine::CommandRunner commands(data, platform::DriveMap((folder / "c").string()), "version");
@@ -145,7 +108,7 @@ int main(int argc, char** argv) {
     const std::size_t overSockets = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 200;
     std::mt19937 random(argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10))
                                  : std::random_device()());
-    const auto seeds = Seeds();
+    const auto seeds = testing_support::RequestSeeds();
     InProcess(inProcess, random, seeds);
 
     testing_support::EngineProcessOptions options;

@@ -1,0 +1,163 @@
+// Writes each fuzz target's seed corpus, one file per seed in <folder>/<target>/, from the
+// tests' fixtures: the engine tests' requests, the profile edit cases and the real backup.
+//   fuzz_seeds <folder> <zabo.bak>
+#include "distribution/engine/BackupImage.h"
+#include "distribution/engine/Browser.h"
+#include "distribution/engine/Utf16.h"
+#include "tests/distribution/engine/RawTdsClient.h"
+#include "tests/distribution/engine/RequestSeeds.h"
+#include "tests/platform/ProfileCases.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Bytes;
+using engine::PacketType;
+
+class Corpus {
+public:
+    explicit Corpus(const std::filesystem::path& folder) : m_folder(folder) {
+        std::filesystem::create_directories(m_folder);
+    }
+    void Add(const std::string& bytes) {
+        std::ofstream out(m_folder / std::to_string(++m_count), std::ios::binary);
+        out << bytes;
+        if (!out.flush())
+            throw std::runtime_error("cannot write a seed in " + m_folder.string());
+    }
+    void Add(const Bytes& bytes) { Add(std::string(bytes.begin(), bytes.end())); }
+
+private:
+    std::filesystem::path m_folder;
+    int m_count = 0;
+};
+
+Bytes Framed(PacketType type, const Bytes& payload, std::uint8_t status = 0) {
+    Bytes bytes = engine::Frame(type, payload, 512);
+    bytes[1] |= status; // the first packet's status carries the reset flags
+    return bytes;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes joined;
+    for (const Bytes& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+// Client connections: PRELOGIN and LOGIN7, then each request the engine tests send, and a
+// few sequences of them.
+void SessionSeeds(Corpus corpus) {
+    const auto requests = testing_support::RequestSeeds();
+    const Bytes login =
+        Joined({Framed(requests[0].type, requests[0].payload),
+                Framed(PacketType::Login7, testing_support::Login7Payload("sa", "tulip"))});
+    corpus.Add(login);
+    for (const auto& request : requests)
+        corpus.Add(Joined({login, Framed(request.type, request.payload)}));
+    const auto batch = [](const char* sql, std::uint8_t status = 0) {
+        return Framed(PacketType::SqlBatch, testing_support::BatchPayload(sql), status);
+    };
+    const Bytes begin = Framed(PacketType::TransactionManager, [] {
+        Bytes tm = testing_support::BatchPayload("");
+        tm.insert(tm.end(), {5, 0, 0, 0});
+        return tm;
+    }());
+    corpus.Add(Joined({login, batch("RESTORE DATABASE zabo FROM DISK = 'C:\\zabo.bak'"),
+                       batch("USE zabo SELECT DB_NAME()")}));
+    // The last three: sp_prepexec, sp_executesql, sp_execute of handle 1; then sp_unprepare.
+    const auto& prepexec = requests[requests.size() - 3];
+    const auto& execute = requests.back();
+    corpus.Add(Joined({login, Framed(prepexec.type, prepexec.payload),
+                       Framed(execute.type, execute.payload),
+                       Framed(PacketType::Rpc,
+                              testing_support::RpcPayload(15, {0, 0, 0x26, 4, 4, 1, 0, 0, 0}))}));
+    corpus.Add(Joined({login, begin, batch("SELECT @@TRANCOUNT", 0x10), batch("SELECT 1", 0x08),
+                       Framed(PacketType::Attention, {})}));
+    corpus.Add(Joined(
+        {login, batch("SET FMTONLY ON SELECT name FROM sys.databases"), batch("SELECT 1", 0x02)}));
+    // TDS 7.1: no ALL_HEADERS before a batch's text.
+    Bytes login71 = testing_support::Login7Payload("sa", "tulip");
+    login71[4] = 0x01;
+    login71[7] = 0x71;
+    corpus.Add(Joined({Framed(PacketType::Login7, login71),
+                       Framed(PacketType::SqlBatch, engine::Utf8ToUtf16Le("SELECT @@VERSION"))}));
+}
+
+void BrowserRequestSeeds(Corpus corpus) {
+    for (const std::string& request :
+         {std::string("\x02"), std::string("\x03"), std::string("\x04home", 6),
+          std::string("\x04HOME"), std::string("\x04other", 7), std::string("\x01")})
+        corpus.Add(request);
+}
+
+void BrowserResponseSeeds(Corpus corpus) {
+    corpus.Add(*engine::BrowserAnswer(std::vector<std::uint8_t>{0x02},
+                                      {"VM", "home", "15.0.2000.5", 50123}));
+    const std::string two = "ServerName;A;InstanceName;one;tcp;1433;;ServerName;A;InstanceName;"
+                            "two;IsClustered;No;np;\\\\A\\pipe\\sql;;";
+    corpus.Add(std::string{0x05, static_cast<char>(two.size()), 0} + two);
+}
+
+void ConnectionStringSeeds(Corpus corpus) {
+    for (const char* text :
+         {"Provider=SQLOLEDB.1;Password=tulip;Persist Security Info=True;User ID=sa;"
+          "Initial Catalog=master;Data Source=ZABO-PC\\home",
+          " data source = 127.0.0.1,1433 ;; USER id=sa ; pASSWORD =  tu lip ;",
+          "User ID=sa;Password=\"a;b=\"\"c\"\"\";Data Source=' srv ''x'",
+          "User ID=sa;Data Source=h\\inst,1500", "User ID=sa;Data Source=h,70000"})
+        corpus.Add(std::string(text));
+}
+
+// Each edit case of the profile tests, in the target's layout: the edit and encoding, the
+// section, key and value with their lengths, the file after its mark.
+void ProfileTextSeeds(Corpus corpus) {
+    using namespace profile_cases;
+    for (const Case& edit : cases) {
+        const int encoding = edit.before.starts_with(leMark)   ? 1
+                             : edit.before.starts_with(beMark) ? 2
+                                                               : 0;
+        std::string input(1, static_cast<char>(static_cast<int>(edit.op) + 3 * encoding));
+        for (const std::string& field : {edit.section, edit.key, ValueFor(edit.before)})
+            input += static_cast<char>(field.size()) + field;
+        input += edit.before.substr(encoding == 0 ? 0 : 2);
+        corpus.Add(input);
+    }
+}
+
+void BackupImageSeeds(Corpus corpus, const std::filesystem::path& zabo) {
+    std::ifstream in(zabo, std::ios::binary);
+    const std::string real((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (real.empty())
+        throw std::runtime_error("cannot read " + zabo.string());
+    corpus.Add(real);
+    corpus.Add(engine::EncodeBackup({"x", {}}));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: fuzz_seeds <folder> <zabo.bak>\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    try {
+        SessionSeeds(Corpus(folder / "session_fuzz"));
+        BrowserRequestSeeds(Corpus(folder / "browser_request_fuzz"));
+        BrowserResponseSeeds(Corpus(folder / "browser_response_fuzz"));
+        ConnectionStringSeeds(Corpus(folder / "connection_string_fuzz"));
+        ProfileTextSeeds(Corpus(folder / "profile_text_fuzz"));
+        BackupImageSeeds(Corpus(folder / "backup_image_fuzz"), argv[2]);
+    } catch (const std::exception& error) {
+        std::cerr << "fuzz_seeds: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
