@@ -15,3 +15,11 @@ endmacro()
 
 # Only the W functions are called; these keep windows.h small and its macros out of the way.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+
+# The system's functions are called through the jump stubs of the import libraries, never
+# straight through their import slots (dllimport). The delay-import libraries' slots point at
+# their stubs until first called, and on 32-bit x86 the linker drops a stub that nothing calls
+# by name, leaving its slot empty: a call through it would jump to address 0.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    add_compile_definitions(DECLSPEC_IMPORT=)
+endif()

@@ -1,24 +1,6 @@
-# Cross-builds the Windows launcher with Debian's MinGW-w64 (x86_64, posix thread model) and
-# runs what it builds under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
+# The same programs built for x86-64, kept building and tested so that neither build rots.
+set(MINGW_W64_TARGET x86_64-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-# Resource scripts are UTF-8, like every other source.
-set(CMAKE_RC_FLAGS_INIT "-c 65001")
-
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# No MinGW DLL beside the programs: only the system's own DLLs are imported.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
-# Listing a test program's tests needs Wine, so it waits until the tests run, where the
-# test script has made the prefix and started its wineserver.
-set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+include(${CMAKE_CURRENT_LIST_DIR}/MinGW-w64.cmake)
+# FreeTDS's ODBC driver of the same width, for Wine's odbc32 to hand the tests' calls to.
+set(WINE_ODBC_DRIVER /usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so)

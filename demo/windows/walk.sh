@@ -41,10 +41,10 @@ walk_session_start() {
     export WINEDEBUG=-all,err+module WINEDLLOVERRIDES="mscoree,mshtml="
     unset LC_ALL
     bash "$(dirname "${BASH_SOURCE[0]}")/../../tools/make-wine-prefix.sh"
-    # Wine's odbc32 hands the launcher's calls to the host's unixODBC.
-    # The 64-bit driver, for Wine's 64-bit odbc32: a 32-bit one may be installed beside it.
-    driver=$(find /usr/lib/x86_64-linux-gnu -name libtdsodbc.so -print -quit)
-    [[ -n $driver ]] || { echo "FreeTDS's ODBC driver (tdsodbc) is not installed"; return 1; }
+    # Wine's odbc32 hands the launcher's calls to the host's unixODBC; the launcher is a 32-bit
+    # program, so it is Wine's 32-bit odbc32, the 32-bit unixODBC and the 32-bit driver.
+    driver=/usr/lib/i386-linux-gnu/odbc/libtdsodbc.so
+    [[ -f $driver ]] || { echo "FreeTDS's 32-bit ODBC driver (tdsodbc:i386) is not installed"; return 1; }
     printf '[SQL Server]\nDriver=%s\n' "$driver" >"$work/odbc/odbcinst.ini"
     export ODBCSYSINI="$work/odbc"
 }

@@ -35,9 +35,14 @@ std::wstring WithoutLastSeparator(std::wstring folder) {
 } // namespace
 
 std::wstring ProgramFilesFolder() {
+    // A 32-bit program on 64-bit Windows has "C:\Program Files (x86)" as %ProgramFiles% and
+    // the system's own folder as %ProgramW6432%, which 32-bit Windows does not set.
+    const wchar_t* name = ::GetEnvironmentVariableW(L"ProgramW6432", nullptr, 0) != 0
+                              ? L"ProgramW6432"
+                              : L"ProgramFiles";
     return WithoutLastSeparator(
-        Fetch("GetEnvironmentVariableW ProgramFiles", [](wchar_t* buffer, DWORD size) {
-            return ::GetEnvironmentVariableW(L"ProgramFiles", buffer, size);
+        Fetch("GetEnvironmentVariableW", [name](wchar_t* buffer, DWORD size) {
+            return ::GetEnvironmentVariableW(name, buffer, size);
         }));
 }
 

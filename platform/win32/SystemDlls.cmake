@@ -13,6 +13,14 @@ set(WINDOWS_KNOWN_DLLS
     ole32 oleaut32 psapi rpcrt4 sechost setupapi shell32 shlwapi user32 wldap32 ws2_32
     CACHE INTERNAL "")
 
+# On 32-bit x86, C names carry a leading underscore and stdcall functions the size of their
+# arguments ("_MessageBoxW@16"), while the DLL exports the bare name ("MessageBoxW").
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(WINDOWS_C_NAME_PREFIX _ CACHE INTERNAL "")
+else()
+    set(WINDOWS_C_NAME_PREFIX "" CACHE INTERNAL "")
+endif()
+
 # delayed_<name>: a delay-import library for <name>.dll, made from MinGW-w64's import
 # library so that every function of the DLL can be called.
 function(add_delay_loaded_dll name)
@@ -21,10 +29,10 @@ function(add_delay_loaded_dll name)
     add_custom_command(
         OUTPUT ${out}/lib${name}.a
         COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DIMPORT_LIBRARY=${import_${name}}
-                -DDLL=${name}.dll -DDEF=${out}/${name}.def
+                -DDLL=${name}.dll -DDEF=${out}/${name}.def -DPREFIX=${WINDOWS_C_NAME_PREFIX}
                 -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WriteDelayDef.cmake
         COMMAND ${CMAKE_DLLTOOL} --input-def ${out}/${name}.def --dllname ${name}.dll
-                --output-delaylib ${out}/lib${name}.a
+                --kill-at --output-delaylib ${out}/lib${name}.a
         DEPENDS ${import_${name}} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WriteDelayDef.cmake
         COMMENT "Making the delay-import library of ${name}.dll"
         VERBATIM)
@@ -42,5 +50,5 @@ target_include_directories(system_dlls_startup PRIVATE ${PROJECT_SOURCE_DIR})
 function(load_system_dlls_only target)
     target_link_libraries(${target} PRIVATE system_dlls_startup launcher_platform_win32_base)
     target_link_options(${target} PRIVATE
-        "-Wl,-e,$<IF:$<BOOL:$<TARGET_PROPERTY:WIN32_EXECUTABLE>>,SystemDllsWindowsStartup,SystemDllsConsoleStartup>")
+        "-Wl,-e,${WINDOWS_C_NAME_PREFIX}$<IF:$<BOOL:$<TARGET_PROPERTY:WIN32_EXECUTABLE>>,SystemDllsWindowsStartup,SystemDllsConsoleStartup>")
 endfunction()

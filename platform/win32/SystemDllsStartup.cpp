@@ -5,14 +5,22 @@
 extern "C" int WinMainCRTStartup();
 extern "C" int mainCRTStartup();
 
+// Windows enters a 32-bit x86 program with its stack aligned to 4 bytes only, and the code
+// below may keep 16-byte aligned values on it.
+#if defined(__i386__)
+#define ENTRY_POINT __attribute__((force_align_arg_pointer))
+#else
+#define ENTRY_POINT
+#endif
+
 extern "C" {
 
-int SystemDllsWindowsStartup() {
+ENTRY_POINT int SystemDllsWindowsStartup() {
     platform::win32::LoadSystemDllsOnly();
     return WinMainCRTStartup();
 }
 
-int SystemDllsConsoleStartup() {
+ENTRY_POINT int SystemDllsConsoleStartup() {
     platform::win32::LoadSystemDllsOnly();
     return mainCRTStartup();
 }

@@ -4,8 +4,9 @@
 # tsql finds it through the browser on UDP 1434 and restores zabo.bak), again is harmless,
 # start.bat and stop-engine.bat start and stop it cleanly keeping its data, zabo.exe installs
 # the client; a missing piece fails with a line in the log. They install into the prefix's
-# own Program Files (Wine sets %ProgramFiles% afresh in every process), which this test
-# empties of them before and after; the distribution's copy has an ASCII path, since Wine
+# own Program Files, the system's one even for a 32-bit program, whose %ProgramFiles% is
+# "Program Files (x86)" (Wine sets both afresh in every process), which this test empties of
+# them before and after; the distribution's copy has an ASCII path, since Wine
 # passes non-ASCII variables from Linux mangled.
 # Usage: standins-test.sh <dist-windows folder> <work folder>
 set -euo pipefail
@@ -15,7 +16,8 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 windows_path() { winepath -u "$(wine cmd /c "echo $1" | tr -d '\r')"; }
-program_files=$(windows_path '%ProgramFiles%')
+program_files=$(windows_path '%ProgramW6432%')
+program_files_x86=$(windows_path '%ProgramFiles(x86)%')
 temp=$(windows_path '%TEMP%')
 instance="$program_files/Database Engine/home"
 
@@ -40,7 +42,8 @@ run() { run_in "$dist" "$@"; }
 
 clean() {
     run stop-engine.bat || true
-    rm -rf "$program_files/Database Engine" "$program_files/蔚檀" "$temp/zabo-setup.log"
+    rm -rf "$program_files/Database Engine" "$program_files/蔚檀" "$temp/zabo-setup.log" \
+        "$program_files_x86/Database Engine" "$program_files_x86/蔚檀"
 }
 trap 'clean; rm -rf "$work"' EXIT
 clean
@@ -95,6 +98,9 @@ grep -qx zabo <<<"$(databases)" || fail "zabo was lost over the stop and start"
 expect_run 0 zabo.exe
 cmp -s "$dist/client/zabo.bat" "$program_files/蔚檀/zabo.bat" || fail "zabo.exe did not install the client"
 logged "$temp/zabo-setup.log" "the client is installed"
+for folder in "Database Engine" 蔚檀; do
+    [[ ! -e $program_files_x86/$folder ]] || fail "a stand-in installed into $program_files_x86/$folder"
+done
 
 # A missing piece: a failing exit code and a line in the log saying what is missing, and
 # nothing half-done. The engine's own file removed from the installation fails its start.

@@ -109,22 +109,27 @@ TEST_F(Win32LiveWaitTest, ASecondProgramFindsTheWindowAnsweringAndItsClickDroppe
 }
 
 // Keys, the mouse and a close request during the wait all come to nothing, also afterwards.
+// A timer's procedure takes no context: the view it acts on.
+Win32FormView* inputView = nullptr;
+
+// Keys, clicks and a close request, as a user or another program sends them. A named
+// function, not a lambda: a callback of the system is stdcall on 32-bit x86.
+VOID CALLBACK SendInputDuringTheWait(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    HWND window = inputView->Window();
+    HWND button = inputView->ControlWindow("BitBtn5");
+    ::PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0); // the default button's key
+    ::PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    ::SendMessageW(button, BM_CLICK, 0, 0); // as another program would send it
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
+    ::PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 << 29);
+}
+
 TEST_F(Win32LiveWaitTest, KeysClicksAndCloseRequestsDuringTheWaitAreDropped) {
-    // A timer's procedure takes no context: the view it acts on.
-    static Win32FormView* view = nullptr;
-    view = &m_view;
+    inputView = &m_view;
     m_form.stepOne = [&] {
-        ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
-            ::KillTimer(nullptr, timer);
-            HWND window = view->Window();
-            HWND button = view->ControlWindow("BitBtn5");
-            ::PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0); // the default button's key
-            ::PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-            ::PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-            ::SendMessageW(button, BM_CLICK, 0, 0); // as another program would send it
-            ::SendMessageW(window, WM_CLOSE, 0, 0);
-            ::PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 << 29);
-        });
+        ::SetTimer(nullptr, 0, 100, SendInputDuringTheWait);
         m_view.Wait(600);
     };
     ::SendMessageW(m_view.ControlWindow("BitBtn2"), BM_CLICK, 0, 0);

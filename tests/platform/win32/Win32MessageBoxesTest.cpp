@@ -30,6 +30,23 @@ struct SeenBox {
     bool hasIcon = false;
 };
 
+// Notes a static control of the box; a named function, since a callback of the system is
+// stdcall on 32-bit x86, which a lambda cannot be.
+BOOL CALLBACK NoteStatic(HWND child, LPARAM found) {
+    auto& seen = *reinterpret_cast<SeenBox*>(found);
+    wchar_t name[32] = {};
+    ::GetClassNameW(child, name, 32);
+    if (::lstrcmpiW(name, L"Static") != 0 || !::IsWindowVisible(child))
+        return TRUE;
+    if ((::GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        seen.hasIcon = seen.hasIcon || ::SendMessageW(child, STM_GETICON, 0, 0) != 0;
+    wchar_t text[256] = {};
+    const int length = ::GetWindowTextW(child, text, 256);
+    if (length > 0)
+        seen.texts.push_back(Narrow(std::wstring(text, static_cast<std::size_t>(length))));
+    return TRUE;
+}
+
 // Waits for the box captioned with the title, notes what it shows and presses OK.
 SeenBox AnswerBox(const std::string& title) {
     SeenBox seen;
@@ -41,23 +58,7 @@ SeenBox AnswerBox(const std::string& title) {
     }
     if (box == nullptr)
         return seen;
-    ::EnumChildWindows(
-        box,
-        [](HWND child, LPARAM found) -> BOOL {
-            auto& seen = *reinterpret_cast<SeenBox*>(found);
-            wchar_t name[32] = {};
-            ::GetClassNameW(child, name, 32);
-            if (::lstrcmpiW(name, L"Static") != 0 || !::IsWindowVisible(child))
-                return TRUE;
-            if ((::GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-                seen.hasIcon = seen.hasIcon || ::SendMessageW(child, STM_GETICON, 0, 0) != 0;
-            wchar_t text[256] = {};
-            const int length = ::GetWindowTextW(child, text, 256);
-            if (length > 0)
-                seen.texts.push_back(Narrow(std::wstring(text, static_cast<std::size_t>(length))));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&seen));
+    ::EnumChildWindows(box, NoteStatic, reinterpret_cast<LPARAM>(&seen));
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     return seen;
 }

@@ -140,6 +140,38 @@ TEST(Win32FileSystem, CopiesUnlessTheDestinationExists) {
               platform::CopyOutcome::Failed);
 }
 
+// The launcher copies its configuration to a fixed "c:\Program Files\..." path. A 32-bit
+// program on 64-bit Windows has "Program Files (x86)" as its %ProgramFiles%, but a path
+// naming "Program Files" is never redirected there: a client installed under "(x86)" leaves
+// the copy failing, never succeeding somewhere the client does not look.
+TEST(Win32FileSystem, CopiesIntoProgramFilesAsNamedNeverItsX86Twin) {
+    TempDir dir;
+    WriteFile(dir / "hjpz.ini", "new");
+    const CurrentDirectoryKept kept;
+    fs::current_path(dir.Path());
+    const std::wstring folder = L"蔚檀 test " + std::to_wstring(::GetCurrentProcessId());
+    const fs::path native = fs::path(L"c:\\Program Files") / folder;
+    const fs::path x86 = fs::path(L"c:\\Program Files (x86)") / folder;
+    const struct {
+        fs::path installed;
+        platform::CopyOutcome outcome;
+    } cases[] = {
+        {x86, platform::CopyOutcome::Failed},
+        {native, platform::CopyOutcome::Copied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.installed));
+        fs::create_directories(c.installed);
+        const auto copied =
+            Win32FileSystem().CopyFileFailIfExists("hjpz.ini", Utf8(native / "hjpz.ini"));
+        EXPECT_EQ(copied.outcome, c.outcome) << copied.reason;
+        EXPECT_FALSE(fs::exists(x86 / "hjpz.ini"));
+        EXPECT_EQ(fs::exists(native / "hjpz.ini"), c.outcome == platform::CopyOutcome::Copied);
+        fs::remove_all(native);
+        fs::remove_all(x86);
+    }
+}
+
 class Win32ProcessesTest : public ::testing::Test {
 protected:
     // The distribution's folder, with a blank and Chinese characters in its name.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The stand-in engine for the ODBC tests, run natively beside Wine: "start" makes the backup,
-# an odbcinst.ini whose driver "SQL Server" is FreeTDS's, and starts the engine on loopback
-# as the instance "home" with its browser on UDP 1434; "stop" ends it.
-# Usage: odbc-engine.sh start|stop <tdsengine> <folder> <backup content>
+# an odbcinst.ini whose driver "SQL Server" is FreeTDS's (the library of the tested programs'
+# width), and starts the engine on loopback as the instance "home" with its browser on UDP
+# 1434; "stop" ends it.
+# Usage: odbc-engine.sh start <tdsengine> <folder> <backup content> <libtdsodbc.so>
+#        odbc-engine.sh stop <tdsengine> <folder>
 set -euo pipefail
-action=$1 engine=$2 folder=$3 content=${4:-}
+action=$1 engine=$2 folder=$3 content=${4:-} driver=${5:-}
 
 if [[ $action == stop ]]; then
     [[ -f $folder/pid ]] && kill "$(cat "$folder/pid")" 2>/dev/null || true
@@ -14,9 +16,7 @@ fi
 rm -rf "$folder"
 mkdir -p "$folder/data"
 "$engine" --make-backup "$folder/zabo.bak" --database zabo --content "$content"
-# The 64-bit driver, for Wine's 64-bit odbc32: a 32-bit one may be installed beside it.
-driver=$(find /usr/lib/x86_64-linux-gnu -name libtdsodbc.so -print -quit)
-[[ -n $driver ]] || { echo "FreeTDS's ODBC driver (tdsodbc) is not installed"; exit 1; }
+[[ -f $driver ]] || { echo "FreeTDS's ODBC driver is not installed: no $driver"; exit 1; }
 printf '[SQL Server]\nDriver=%s\n' "$driver" >"$folder/odbcinst.ini"
 
 "$engine" --instance home --login sa --password tulip --data "$folder/data" \

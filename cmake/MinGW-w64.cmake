@@ -1,0 +1,24 @@
+# Cross-builds the Windows launcher with Debian's MinGW-w64 (posix thread model) and runs what
+# it builds under Wine. Included by the toolchain file of each target, which sets
+# MINGW_W64_TARGET (the compiler's triplet) and CMAKE_SYSTEM_PROCESSOR.
+set(CMAKE_SYSTEM_NAME Windows)
+
+set(CMAKE_C_COMPILER ${MINGW_W64_TARGET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MINGW_W64_TARGET}-g++-posix)
+set(CMAKE_RC_COMPILER ${MINGW_W64_TARGET}-windres)
+# Resource scripts are UTF-8, like every other source.
+set(CMAKE_RC_FLAGS_INIT "-c 65001")
+
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_W64_TARGET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# No MinGW DLL beside the programs: only the system's own DLLs are imported.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Listing a test program's tests needs Wine, so it waits until the tests run, where the
+# test script has made the prefix and started its wineserver.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
