@@ -100,7 +100,8 @@ $at_start
 echo "[$SECONDS s] walked without MSSQL.exe"
 dist="$drive_c/演示 it's 安装目录"
 mv "${top[0]}" "$dist"
-transcript=$(walk_whole_setup "$dist")
+# A failed walk shows what it went through, up to the line naming the failed step.
+transcript=$(walk_whole_setup "$dist") || { printf '%s\n' "$transcript"; exit 1; }
 server_off='第一步 off, 第二步 off, 第三步 off'
 clients='1、安装客户端 on, 2、自动环境配置 on'
 done_state="   buttons: $server_off, $clients, 退    出 on"
