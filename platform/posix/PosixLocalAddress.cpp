@@ -1,9 +1,9 @@
 #include "platform/posix/PosixLocalAddress.h"
 
 #include "platform/Exception.h"
+#include "platform/FirstIPv4Address.h"
 #include "platform/HostComputerName.h"
 #include "platform/Messages.h"
-#include "platform/Sockets.h"
 
 #include <optional>
 
@@ -13,14 +13,7 @@ std::string PosixLocalAddress::LocalIP() {
     const std::optional<std::string> ownName = HostComputerName();
     if (!ownName)
         throw Exception(messages::NoComputerName());
-    const std::string& name = *ownName;
-    const ResolvedName resolved = ResolveName(name);
-    if (resolved.addresses.empty())
-        throw Exception(messages::CannotResolveComputerName(name, resolved.failure));
-    for (const ResolvedName::Address& address : resolved.addresses)
-        if (!address.ipv6)
-            return address.numeric;
-    throw Exception(messages::ComputerNameWithoutIPv4(name));
+    return FirstIPv4AddressOf(*ownName);
 }
 
 } // namespace platform

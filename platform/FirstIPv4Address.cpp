@@ -1,0 +1,19 @@
+#include "platform/FirstIPv4Address.h"
+
+#include "platform/Exception.h"
+#include "platform/Messages.h"
+#include "platform/Sockets.h"
+
+namespace platform {
+
+std::string FirstIPv4AddressOf(const std::string& computerName) {
+    const ResolvedName resolved = ResolveName(computerName);
+    if (resolved.addresses.empty())
+        throw Exception(messages::CannotResolveComputerName(computerName, resolved.failure));
+    for (const ResolvedName::Address& address : resolved.addresses)
+        if (!address.ipv6)
+            return address.numeric;
+    throw Exception(messages::ComputerNameWithoutIPv4(computerName));
+}
+
+} // namespace platform
