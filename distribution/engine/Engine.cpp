@@ -27,11 +27,6 @@ constexpr int pausedListenerMs = 1000;
 // A client that stops reading our replies is dropped.
 constexpr int sendTimeoutSeconds = 60;
 
-void Close(const std::vector<platform::SocketHandle>& sockets) {
-    for (const platform::SocketHandle socket : sockets)
-        platform::CloseSocket(socket);
-}
-
 std::vector<platform::Watched> Watching(const std::vector<platform::SocketHandle>& sockets) {
     std::vector<platform::Watched> watched;
     for (const platform::SocketHandle socket : sockets)
@@ -58,7 +53,7 @@ Engine::Engine(EngineConfig config, platform::DriveMap drives)
         m_browserSockets = BindEveryAddress(m_config.listenAddresses, m_config.browserPort,
                                             platform::SocketKind::Datagram, m_browserPort);
     } catch (...) {
-        Close(m_listeners);
+        CloseEvery(m_listeners);
         throw;
     }
     m_browser = {m_config.computerName, m_config.instance, versionNumber, m_port};
@@ -68,8 +63,8 @@ Engine::Engine(EngineConfig config, platform::DriveMap drives)
 
 Engine::~Engine() {
     Stop();
-    Close(m_listeners);
-    Close(m_browserSockets);
+    CloseEvery(m_listeners);
+    CloseEvery(m_browserSockets);
 }
 
 void Engine::Stop() {

@@ -10,12 +10,6 @@ namespace {
 // A free port of the first address may be taken on another: then another free port is tried.
 constexpr int freePortAttempts = 8;
 
-void CloseAll(std::vector<platform::SocketHandle>& sockets) {
-    for (const platform::SocketHandle socket : sockets)
-        platform::CloseSocket(socket);
-    sockets.clear();
-}
-
 } // namespace
 
 std::vector<std::string> ComputerNameAddresses(const std::string& computerName) {
@@ -44,11 +38,17 @@ std::vector<platform::SocketHandle> BindEveryAddress(const std::vector<std::stri
             return sockets;
         } catch (const std::system_error&) {
             const bool freePortTakenElsewhere = port == 0 && sockets.size() > 0;
-            CloseAll(sockets);
+            CloseEvery(sockets);
+            sockets.clear();
             if (!freePortTakenElsewhere || attempt == freePortAttempts)
                 throw;
         }
     }
+}
+
+void CloseEvery(const std::vector<platform::SocketHandle>& sockets) {
+    for (const platform::SocketHandle socket : sockets)
+        platform::CloseSocket(socket);
 }
 
 } // namespace engine

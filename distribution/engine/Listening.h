@@ -20,4 +20,7 @@ std::vector<platform::SocketHandle> BindEveryAddress(const std::vector<std::stri
                                                      std::uint16_t port, platform::SocketKind kind,
                                                      std::uint16_t& boundPort);
 
+// Closes each of the sockets.
+void CloseEvery(const std::vector<platform::SocketHandle>& sockets);
+
 } // namespace engine
