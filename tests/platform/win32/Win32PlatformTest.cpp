@@ -20,6 +20,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -245,11 +247,28 @@ TEST(Win32Shell, OpensTheDocumentOfTheCurrentFolder) {
     EXPECT_EQ(TempDir::Read(dir.Path() / (name + L".opened")), "help");
 }
 
+// The desktop's shell is asked for the document by its full path, then, as it does not
+// answer (as under Wine), this process's shell; neither reports the missing document.
 TEST(Win32Shell, AMissingDocumentIsNotReported) {
     TempDir dir;
     const CurrentDirectoryKept kept;
     fs::current_path(dir.Path());
     EXPECT_NO_THROW(Win32Shell().OpenDocument("设置固定IP地址.mht"));
+
+    struct Request {
+        std::wstring fullPath, verb;
+        int show;
+    };
+    std::vector<Request> asked;
+    Win32Shell shell([&](const std::wstring& fullPath, const wchar_t* verb, int show) {
+        asked.push_back({fullPath, verb, show});
+        return false;
+    });
+    EXPECT_NO_THROW(shell.OpenDocument("设置固定IP地址.mht"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(fs::path(asked[0].fullPath), dir.Path() / L"设置固定IP地址.mht");
+    EXPECT_EQ(asked[0].verb, L"open");
+    EXPECT_EQ(asked[0].show, SW_SHOWNORMAL);
 }
 
 } // namespace
