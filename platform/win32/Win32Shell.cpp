@@ -9,13 +9,19 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 namespace platform::win32 {
+
+Win32Shell::Win32Shell() : m_desktopShell(OpenThroughDesktopShell) {}
+
+Win32Shell::Win32Shell(DesktopShell desktopShell) : m_desktopShell(std::move(desktopShell)) {}
 
 void Win32Shell::OpenDocument(const std::string& document) {
     const std::wstring name = Widen(document);
     // The desktop's shell resolves names against its own folder: it gets the one this
     // process's current folder gives, now, as a relative name would be resolved here.
-    if (OpenThroughDesktopShell(FullPath(name), L"open", SW_SHOWNORMAL))
+    if (m_desktopShell(FullPath(name), L"open", SW_SHOWNORMAL))
         return;
     // No desktop shell to ask: this process's shell opens it, with this process's rights.
     // Loaded on the first click rather than with the program: under Wine, the shell and the

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32FormView.h"
 
 #include "platform/win32/WideText.h"
+#include "platform/win32/WindowText.h"
 #include "tests/support/RecordingForm.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,10 @@ namespace {
 using platform::ControlKind;
 using platform::win32::Narrow;
 using platform::win32::Win32FormView;
+using platform::win32::WindowText;
 
 std::string TextOf(HWND window) {
-    wchar_t text[1024] = {};
-    return Narrow(
-        std::wstring(text, static_cast<std::size_t>(::GetWindowTextW(window, text, 1024))));
+    return Narrow(WindowText(window));
 }
 
 // Captions keep their carriage returns; the control shows each as a line break.
