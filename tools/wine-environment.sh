@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Wine environment in which the tests, the demo and the benchmarks run the Windows
 # programs: a Wine prefix of its own with its wineserver kept running, and an X display of its
 # own when windows are shown. Source this file:
@@ -60,7 +61,8 @@ _wine_environment_display() {
             >/dev/null 2>&1 &
         wine_environment_xvfb_pid=$!
         for _ in $(seq 100); do [[ -s $folder/display ]] && break; sleep 0.1; done
-        export DISPLAY=":$(cat "$folder/display" 2>/dev/null)"
+        DISPLAY=":$(cat "$folder/display" 2>/dev/null)"
+        export DISPLAY
     fi
     for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
     # Alive, so that the display answering is this one.
