@@ -1,6 +1,7 @@
 #include "platform/win32/Win32FormView.h"
 
 #include "platform/DpiScale.h"
+#include "platform/win32/SystemDlls.h"
 #include "platform/win32/TaskbarProgress.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Art.h"
@@ -252,6 +253,8 @@ const Win32FormView::View* Win32FormView::ViewOf(HWND window) const {
 void Win32FormView::Run() {
     ::ShowWindow(m_window, SW_SHOWNORMAL);
     ::UpdateWindow(m_window);
+    // Before the first message: no request of the operator's runs without them.
+    PreloadSystemDlls();
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (HandleEnter(message) || ::IsDialogMessageW(m_window, &message))
