@@ -47,8 +47,15 @@ add_library(system_dlls_startup OBJECT ${CMAKE_CURRENT_LIST_DIR}/SystemDllsStart
 target_include_directories(system_dlls_startup PRIVATE ${PROJECT_SOURCE_DIR})
 
 # For each program handed out: enters through that entry point, console or GUI alike.
+# WINDOW_FIRST: a GUI program whose window preloads the system's DLLs after its first paint
+# (PreloadSystemDlls), where the search is already the system folder alone.
 function(load_system_dlls_only target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg WINDOW_FIRST "" "")
+    if(arg_WINDOW_FIRST)
+        set(entry SystemDllsWindowFirstStartup)
+    else()
+        set(entry "$<IF:$<BOOL:$<TARGET_PROPERTY:WIN32_EXECUTABLE>>,SystemDllsWindowsStartup,SystemDllsConsoleStartup>")
+    endif()
     target_link_libraries(${target} PRIVATE system_dlls_startup launcher_platform_win32_base)
-    target_link_options(${target} PRIVATE
-        "-Wl,-e,${WINDOWS_C_NAME_PREFIX}$<IF:$<BOOL:$<TARGET_PROPERTY:WIN32_EXECUTABLE>>,SystemDllsWindowsStartup,SystemDllsConsoleStartup>")
+    target_link_options(${target} PRIVATE "-Wl,-e,${WINDOWS_C_NAME_PREFIX}${entry}")
 endfunction()

@@ -12,19 +12,33 @@ constexpr const wchar_t* kPreloaded[] = {
     L"userenv.dll", L"apphelp.dll", L"oleacc.dll", L"ntmarta.dll",   L"sspicli.dll",
 };
 
-} // namespace
-
-void LoadSystemDllsOnly() {
+// True when every later load by bare name searches the system folder alone.
+bool RestrictDllSearch() {
     // Looked up, not imported: Windows 7 has it only with its update KB2533623, and a
     // program importing it would not start at all there.
     using SetDirectories = BOOL(WINAPI*)(DWORD);
     const auto setDirectories = reinterpret_cast<SetDirectories>(reinterpret_cast<void*>(
         ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
-    if (setDirectories != nullptr)
-        setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (setDirectories != nullptr && setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return true;
     // Without it, at least the current directory leaves the search.
-    else
-        ::SetDllDirectoryW(L"");
+    ::SetDllDirectoryW(L"");
+    return false;
+}
+
+} // namespace
+
+void LoadSystemDllsOnly() {
+    RestrictDllSearch();
+    PreloadSystemDlls();
+}
+
+void LoadSystemDllsOnlyWindowFirst() {
+    if (!RestrictDllSearch())
+        PreloadSystemDlls();
+}
+
+void PreloadSystemDlls() {
     for (const wchar_t* name : kPreloaded)
         LoadSystemDll(name); // one this Windows lacks, none of its DLLs asks for
 }

@@ -20,6 +20,12 @@ ENTRY_POINT int SystemDllsWindowsStartup() {
     return WinMainCRTStartup();
 }
 
+// For a program that shows its window first and preloads after its first paint.
+ENTRY_POINT int SystemDllsWindowFirstStartup() {
+    platform::win32::LoadSystemDllsOnlyWindowFirst();
+    return WinMainCRTStartup();
+}
+
 ENTRY_POINT int SystemDllsConsoleStartup() {
     platform::win32::LoadSystemDllsOnly();
     return mainCRTStartup();

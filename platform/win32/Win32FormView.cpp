@@ -3,6 +3,7 @@
 #include "platform/DpiScale.h"
 #include "platform/ViewRules.h"
 #include "platform/win32/CallFailed.h"
+#include "platform/win32/SystemDlls.h"
 #include "platform/win32/TaskbarProgress.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Art.h"
@@ -235,6 +236,8 @@ const Win32FormView::View* Win32FormView::ViewOf(HWND window) const {
 void Win32FormView::Run() {
     ::ShowWindow(Window(), SW_SHOWNORMAL);
     ::UpdateWindow(Window());
+    // Before the first message: no request of the operator's runs without them.
+    PreloadSystemDlls();
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (HandleEnter(message) || ::IsDialogMessageW(Window(), &message))
