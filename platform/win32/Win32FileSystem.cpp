@@ -1,5 +1,6 @@
 #include "platform/win32/Win32FileSystem.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/win32/WideText.h"
 
@@ -19,7 +20,8 @@ CopyResult Win32FileSystem::CopyFileFailIfExists(const std::string& source,
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
         return {CopyOutcome::DestinationExists, {}};
-    return {CopyOutcome::Failed, "CopyFileW: " + ErrorText(error)};
+    return {CopyOutcome::Failed,
+            FailedCall("CopyFileW", source + ", " + destination, static_cast<int>(error))};
 }
 
 } // namespace platform::win32

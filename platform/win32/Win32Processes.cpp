@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Processes.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/win32/FullPath.h"
@@ -45,7 +46,8 @@ void Win32Processes::WinExec(const std::string& fileName) {
     PROCESS_INFORMATION started{};
     if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                           nullptr, nullptr, &startup, &started))
-        throw Exception(messages::CannotStart(fileName, ErrorText(::GetLastError())));
+        throw Exception(messages::CannotStart(
+            fileName, FailedCall("CreateProcessW", Narrow(application), LastError())));
     ::CloseHandle(started.hThread);
     ::CloseHandle(started.hProcess);
 }

@@ -101,6 +101,7 @@ TEST(Win32FileSystem, ChangesDirectoryOrRaisesTheRunTimeError) {
         {"missing folder", Utf8(dir / "missing"), 2, "File not found"},
         {"missing parent", Utf8(dir / "missing" / "deeper"), 3, "Invalid filename"},
         {"a file", Utf8(dir / "file"), 267, "I/O error 267"},
+        {"through a file", Utf8(dir / "file" / "deeper"), 3, "Invalid filename"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.what);
@@ -135,7 +136,10 @@ TEST(Win32FileSystem, CopiesUnlessTheDestinationExists) {
 
     const auto missingSource = files.CopyFileFailIfExists("absent.ini", Utf8(dir / "copy.ini"));
     EXPECT_EQ(missingSource.outcome, platform::CopyOutcome::Failed);
-    EXPECT_NE(missingSource.reason.find("CopyFileW"), std::string::npos) << missingSource.reason;
+    EXPECT_EQ(
+        missingSource.reason.rfind("CopyFileW(absent.ini, " + Utf8(dir / "copy.ini") + "): ", 0),
+        0u)
+        << missingSource.reason;
     EXPECT_EQ(files.CopyFileFailIfExists("hjpz.ini", Utf8(dir / "missing" / "hjpz.ini")).outcome,
               platform::CopyOutcome::Failed);
 }
@@ -213,8 +217,11 @@ TEST_F(Win32ProcessesTest, RaisesNamingTheProgramThatCannotStart) {
         m_processes.WinExec("zabo.exe");
         ADD_FAILURE() << "no exception";
     } catch (const platform::Exception& error) {
-        EXPECT_EQ(
-            std::string(error.what()).rfind(platform::messages::CannotStart("zabo.exe", ""), 0), 0u)
+        EXPECT_EQ(std::string(error.what())
+                      .rfind(platform::messages::CannotStart(
+                                 "zabo.exe", "CreateProcessW(" + Utf8(Distribution() / "zabo.exe")),
+                             0),
+                  0u)
             << error.what();
     }
 }
