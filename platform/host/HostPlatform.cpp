@@ -1,8 +1,8 @@
 #include "platform/host/HostPlatform.h"
 
 #include "platform/HostDrives.h"
+#include "platform/SystemComputerName.h"
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
-#include "platform/posix/PosixComputerName.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixLocalAddress.h"
 #include "platform/posix/PosixProcesses.h"
@@ -34,7 +34,7 @@ struct HostPlatform::Parts {
     DriveMap drives;
     qt::QtApplication application;
     qt::QtClock clock;
-    PosixComputerName computerName;
+    SystemComputerName computerName;
     FreeTdsDatabaseCommand database;
     PosixFileSystem files;
     PosixLocalAddress localAddress;

@@ -1,9 +1,10 @@
 #include "platform/host/HostPlatform.h"
 
+#include "platform/SystemComputerName.h"
+
 #include "platform/win32/OdbcDatabaseCommand.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Clock.h"
-#include "platform/win32/Win32ComputerName.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32LocalAddress.h"
 #include "platform/win32/Win32MessageBoxes.h"
@@ -21,7 +22,7 @@ struct HostPlatform::Parts {
 
     win32::Win32Application application;
     win32::Win32Clock clock;
-    win32::Win32ComputerName computerName;
+    SystemComputerName computerName;
     win32::OdbcDatabaseCommand database;
     win32::Win32FileSystem files;
     win32::Win32LocalAddress localAddress;

@@ -2,9 +2,9 @@
 // stand-in engine they install, FreeTDS over loopback and the real files. Only the
 // waits are virtual, and the boxes are recorded instead of shown.
 #include "mainwindow/TForm1.h"
+#include "platform/SystemComputerName.h"
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
 #include "platform/posix/CodePage936.h"
-#include "platform/posix/PosixComputerName.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixLocalAddress.h"
 #include "platform/posix/PosixProcesses.h"
@@ -138,7 +138,7 @@ protected:
     platform::DriveMap drives{driveC.string()};
     FakePlatform fake;
     ProgramWaitingClock clock{instance / "engine.port", dist};
-    platform::PosixComputerName computerName;
+    platform::SystemComputerName computerName;
     RecordingDatabase database;
     platform::PosixFileSystem files{drives};
     platform::PosixLocalAddress localAddress;

@@ -1,9 +1,9 @@
 #include "platform/Exception.h"
 #include "platform/Messages.h"
+#include "platform/SystemComputerName.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Clock.h"
-#include "platform/win32/Win32ComputerName.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32LocalAddress.h"
 #include "platform/win32/Win32Processes.h"
@@ -57,11 +57,12 @@ private:
     fs::path m_directory;
 };
 
-TEST(Win32ComputerName, IsTheNameWindowsKeeps) {
+TEST(SystemComputerName, IsTheNameWindowsKeeps) {
     wchar_t expected[64] = {};
     const DWORD length = ::GetEnvironmentVariableW(L"COMPUTERNAME", expected, 64);
     ASSERT_GT(length, 0u) << "Windows sets COMPUTERNAME for every process";
-    EXPECT_EQ(Win32ComputerName().GetComputerNameA(), Narrow(std::wstring(expected, length)));
+    EXPECT_EQ(platform::SystemComputerName().GetComputerNameA(),
+              Narrow(std::wstring(expected, length)));
 }
 
 TEST(Win32LocalAddress, IsAnIpv4AddressOfThisComputer) {
