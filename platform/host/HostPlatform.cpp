@@ -32,16 +32,16 @@ struct HostPlatform::Parts {
                                          localAddress, boxes, processes,    profiles, shell} {}
 
     DriveMap drives;
-    qt::QtApplication application;
-    qt::QtClock clock;
+    QtApplication application;
+    QtClock clock;
     SystemComputerName computerName;
     FreeTdsDatabaseCommand database;
     PosixFileSystem files;
     PosixLocalAddress localAddress;
     PosixProfileStore profiles;
     PosixProcesses processes;
-    qt::QtMessageBoxes boxes;
-    qt::QtShell shell;
+    QtMessageBoxes boxes;
+    QtShell shell;
     Platform components;
 };
 

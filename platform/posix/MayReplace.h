@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::posix {
 
 // Whether ReplaceFileAtomically may replace or create the file (a symbolic link's target):
 // this process may write it, and it and its folder have their owner's write bit, which
@@ -10,4 +10,4 @@ namespace platform {
 // through.
 bool MayReplace(const std::string& path);
 
-} // namespace platform
+} // namespace platform::posix

@@ -31,7 +31,7 @@ bool CopyBytes(int from, int to) {
             continue;
         if (got <= 0)
             return got == 0;
-        if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got))))
+        if (!posix::WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got))))
             return false;
     }
 }
@@ -85,7 +85,7 @@ CopyResult PosixFileSystem::CopyFileFailIfExists(const std::string& source,
     if (::lstat(to->c_str(), &existing) == 0)
         return {CopyOutcome::DestinationExists, {}};
 
-    FileDescriptor in(::open(from->c_str(), O_RDONLY | O_CLOEXEC));
+    posix::FileDescriptor in(::open(from->c_str(), O_RDONLY | O_CLOEXEC));
     struct stat sourceStatus {};
     if (in.Get() < 0 || ::fstat(in.Get(), &sourceStatus) != 0)
         return Failed("open", source, errno);
@@ -94,7 +94,7 @@ CopyResult PosixFileSystem::CopyFileFailIfExists(const std::string& source,
     // that no half-copied file is ever seen and an existing file is never replaced.
     const std::string folder = std::filesystem::path(*to).parent_path().string();
     std::string staged = folder + "/.copy-XXXXXX";
-    FileDescriptor out(::mkostemp(staged.data(), O_CLOEXEC));
+    posix::FileDescriptor out(::mkostemp(staged.data(), O_CLOEXEC));
     if (out.Get() < 0)
         return Failed("mkostemp", ExtractFileDir(destination), errno);
     const bool copied = CopyBytes(in.Get(), out.Get()) &&

@@ -10,7 +10,7 @@
 namespace platform {
 
 PosixProfileStore::PosixProfileStore(DriveMap drives)
-    : ProfileFileStore(&ToCodePage936), m_drives(std::move(drives)) {}
+    : ProfileFileStore(&posix::ToCodePage936), m_drives(std::move(drives)) {}
 
 bool PosixProfileStore::Apply(const std::string& file, const Edit& edit) const {
     const std::optional<std::string> path = m_drives.HostPath(file);
@@ -23,14 +23,14 @@ bool PosixProfileStore::Apply(const std::string& file, const Edit& edit) const {
     // Windows refuses to write a read-only file, even for an administrator; renaming over it
     // would not.
     const bool present = error == nullptr;
-    if (present && !MayReplace(*path))
+    if (present && !posix::MayReplace(*path))
         return false;
     const std::string_view bytes =
         present ? TextOf(std::get<std::vector<std::uint8_t>>(current)) : std::string_view();
     const std::optional<profiletext::Splice> splice = edit(bytes);
     if (!splice)
         return true;
-    return (present || MayReplace(*path)) &&
+    return (present || posix::MayReplace(*path)) &&
            ReplaceFileAtomically(
                *path, {bytes.substr(0, splice->from), splice->text, bytes.substr(splice->to)});
 }

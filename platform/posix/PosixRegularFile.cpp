@@ -19,7 +19,8 @@ std::variant<std::vector<std::uint8_t>, FileError> ReadRegularFile(const std::st
         return FileError{posix::WindowsErrorCode(errno, path)};
     if (!S_ISREG(status.st_mode))
         return FileError{posix::errorAccessDenied};
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const posix::FileDescriptor file(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.Valid())
         return FileError{posix::WindowsErrorCode(errno, path)};
     if (::fstat(file.Get(), &status) != 0)

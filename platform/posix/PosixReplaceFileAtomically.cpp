@@ -47,7 +47,7 @@ std::string Directory(const std::string& path) {
 
 // The rename itself is only durable once the directory entry is on disk.
 void SyncDirectory(const std::string& directory) {
-    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    posix::FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Valid())
         ::fsync(fd.Get()); // the file is already replaced; a failure here cannot undo that
 }
@@ -79,7 +79,7 @@ bool HasOwnerWriteBit(const struct stat& status) {
 
 } // namespace
 
-bool MayReplace(const std::string& path) {
+bool posix::MayReplace(const std::string& path) {
     const std::optional<std::string> target = LinkTarget(path);
     struct stat status {};
     if (!target || ::stat(Directory(*target).c_str(), &status) != 0 || !HasOwnerWriteBit(status))
@@ -91,7 +91,7 @@ bool MayReplace(const std::string& path) {
     // Opening is the test for this process: access() judges root by its permitted
     // capabilities, not the effective ones, and knows nothing of a file opened elsewhere for
     // execution or of a read-only mount.
-    FileDescriptor fd(::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    posix::FileDescriptor fd(::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     return fd.Valid();
 }
 
@@ -105,12 +105,12 @@ bool ReplaceFileAtomically(const std::string& path,
     const bool exists = ::stat(target.c_str(), &original) == 0;
 
     std::string temporary;
-    FileDescriptor fd(CreateTemporary(target, temporary));
+    posix::FileDescriptor fd(CreateTemporary(target, temporary));
     if (!fd.Valid())
         return false;
     bool done = true;
     for (const std::string_view piece : pieces)
-        done = done && WriteAll(fd.Get(), piece);
+        done = done && posix::WriteAll(fd.Get(), piece);
     done = done && (!exists || KeepOwnerAndMode(fd.Get(), original)) && ::fsync(fd.Get()) == 0;
     done = fd.Close() && done;
     done = done && ::rename(temporary.c_str(), target.c_str()) == 0;

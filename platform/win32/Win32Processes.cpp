@@ -10,7 +10,7 @@
 
 #include <cwctype>
 
-namespace platform::win32 {
+namespace platform {
 namespace {
 
 bool EndsWithBat(std::wstring name) {
@@ -30,7 +30,7 @@ std::wstring CommandInterpreter() {
 } // namespace
 
 void Win32Processes::WinExec(const std::string& fileName) {
-    const std::wstring program = FullPath(Widen(fileName));
+    const std::wstring program = win32::FullPath(win32::Widen(fileName));
     std::wstring application = program;
     std::wstring commandLine = L"\"" + program + L"\"";
     if (EndsWithBat(program)) {
@@ -47,9 +47,9 @@ void Win32Processes::WinExec(const std::string& fileName) {
     if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                           nullptr, nullptr, &startup, &started))
         throw Exception(messages::CannotStart(
-            fileName, FailedCall("CreateProcessW", Narrow(application), LastError())));
+            fileName, FailedCall("CreateProcessW", win32::Narrow(application), LastError())));
     ::CloseHandle(started.hThread);
     ::CloseHandle(started.hProcess);
 }
 
-} // namespace platform::win32
+} // namespace platform

@@ -9,18 +9,18 @@
 
 #include <limits>
 
-namespace platform::win32 {
+namespace platform {
 namespace {
 
 // Windows refuses to replace a read-only file, but Wine does not, so the store asks first.
 bool IsReadOnly(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(win32::Widen(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 } // namespace
 
-Win32ProfileStore::Win32ProfileStore() : ProfileFileStore(&ToCodePage936) {}
+Win32ProfileStore::Win32ProfileStore() : ProfileFileStore(&win32::ToCodePage936) {}
 
 bool Win32ProfileStore::Apply(const std::string& file, const Edit& edit) const {
     const auto current = ReadRegularFile(file, std::numeric_limits<std::size_t>::max());
@@ -37,4 +37,4 @@ bool Win32ProfileStore::Apply(const std::string& file, const Edit& edit) const {
                                                    bytes.substr(splice->to)});
 }
 
-} // namespace platform::win32
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/Shell.h"
 
-namespace platform::win32 {
+namespace platform {
 
 // Opens a document with the shell's "open" verb: through the desktop's shell, so that it
 // opens with the operator's rights, or, where there is none, this process's shell, owned by
@@ -12,4 +12,4 @@ public:
     void OpenDocument(const std::string& document) override;
 };
 
-} // namespace platform::win32
+} // namespace platform

@@ -83,7 +83,7 @@ private:
 };
 
 std::string Gbk(const std::string& utf8) {
-    return platform::ToCodePage936(utf8).value();
+    return platform::posix::ToCodePage936(utf8).value();
 }
 
 class WholeSetup : public testing::Test {

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace platform::browser;
+using namespace platform::freetds;
 
 std::string Response(const std::string& data) {
     std::string datagram{'\x05', static_cast<char>(data.size() & 0xff),

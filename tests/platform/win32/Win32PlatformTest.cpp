@@ -24,6 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::win32;
+using platform::Win32Application;
+using platform::Win32Clock;
+using platform::Win32FileSystem;
+using platform::Win32LocalAddress;
+using platform::Win32Processes;
+using platform::Win32Shell;
 using testing_support::TempDir;
 using testing_support::WaitForFile;
 

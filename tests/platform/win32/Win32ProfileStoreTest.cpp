@@ -19,8 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::Win32ProfileStore;
 using platform::win32::Narrow;
-using platform::win32::Win32ProfileStore;
 using testing_support::TempDir;
 
 const std::string original =
