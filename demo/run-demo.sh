@@ -58,7 +58,7 @@ fi
 
 echo
 echo "== hjpz.ini beside the launcher (code page 936, shown as UTF-8) =="
-iconv -f GBK -t UTF-8 hjpz.ini
+iconv -f CP936 -t UTF-8 hjpz.ini
 echo
 echo "== Databases of the instance home =="
 if [ -s "$engine/engine.port" ]; then
@@ -72,7 +72,7 @@ echo
 echo "== The client's folder: $LAUNCHER_DRIVE_C/Program Files/蔚檀 =="
 ls -l "$LAUNCHER_DRIVE_C/Program Files/蔚檀" 2>/dev/null || echo "(not there)"
 if [ -f "$LAUNCHER_DRIVE_C/Program Files/蔚檀/hjpz.ini" ]; then
-    iconv -f GBK -t UTF-8 "$LAUNCHER_DRIVE_C/Program Files/蔚檀/hjpz.ini"
+    iconv -f CP936 -t UTF-8 "$LAUNCHER_DRIVE_C/Program Files/蔚檀/hjpz.ini"
 fi
 echo
 echo "Screenshots: $scratch/screenshots"

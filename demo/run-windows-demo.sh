@@ -50,7 +50,7 @@ WALK_SHOTS="$scratch/screenshots" walk_whole_setup "$dist" || status=$?
 
 echo
 echo "== hjpz.ini beside the launcher (code page 936, shown as UTF-8) =="
-iconv -f GBK -t UTF-8 "$dist/hjpz.ini" | tr -d '\r'
+iconv -f CP936 -t UTF-8 "$dist/hjpz.ini" | tr -d '\r'
 echo
 echo "== Databases of the instance LOCALHOST\\home, as the host's tsql sees them =="
 printf 'SELECT name FROM sys.databases\ngo\nexit\n' |
@@ -59,7 +59,7 @@ printf 'SELECT name FROM sys.databases\ngo\nexit\n' |
 echo
 echo "== The client's folder: $client =="
 ls -l "$client" 2>/dev/null || echo "(not there)"
-if [[ -f $client/hjpz.ini ]]; then iconv -f GBK -t UTF-8 "$client/hjpz.ini" | tr -d '\r'; fi
+if [[ -f $client/hjpz.ini ]]; then iconv -f CP936 -t UTF-8 "$client/hjpz.ini" | tr -d '\r'; fi
 echo
 echo "Screenshots: $scratch/screenshots"
 if ((status != 0)); then

@@ -7,6 +7,8 @@
 #include "tests/distribution/engine/RawTdsClient.h"
 #include "tests/distribution/engine/RequestSeeds.h"
 #include "tests/platform/ProfileCases.h"
+#include "tests/support/BrowserDatagram.h"
+#include "tests/support/TdsPackets.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@ namespace {
 
 using engine::Bytes;
 using engine::PacketType;
+using testing_support::Join;
 
 class Corpus {
 public:
@@ -44,23 +47,16 @@ Bytes Framed(PacketType type, const Bytes& payload, std::uint8_t status = 0) {
     return bytes;
 }
 
-Bytes Joined(std::initializer_list<Bytes> parts) {
-    Bytes joined;
-    for (const Bytes& part : parts)
-        joined.insert(joined.end(), part.begin(), part.end());
-    return joined;
-}
-
 // Client connections: PRELOGIN and LOGIN7, then each request the engine tests send, and a
 // few sequences of them.
 void SessionSeeds(Corpus corpus) {
     const auto requests = testing_support::RequestSeeds();
     const Bytes login =
-        Joined({Framed(requests[0].type, requests[0].payload),
-                Framed(PacketType::Login7, testing_support::Login7Payload("sa", "tulip"))});
+        Join({Framed(requests[0].type, requests[0].payload),
+              Framed(PacketType::Login7, testing_support::Login7Payload("sa", "tulip"))});
     corpus.Add(login);
     for (const auto& request : requests)
-        corpus.Add(Joined({login, Framed(request.type, request.payload)}));
+        corpus.Add(Join({login, Framed(request.type, request.payload)}));
     const auto batch = [](const char* sql, std::uint8_t status = 0) {
         return Framed(PacketType::SqlBatch, testing_support::BatchPayload(sql), status);
     };
@@ -69,25 +65,25 @@ void SessionSeeds(Corpus corpus) {
         tm.insert(tm.end(), {5, 0, 0, 0});
         return tm;
     }());
-    corpus.Add(Joined({login, batch("RESTORE DATABASE zabo FROM DISK = 'C:\\zabo.bak'"),
-                       batch("USE zabo SELECT DB_NAME()")}));
+    corpus.Add(Join({login, batch("RESTORE DATABASE zabo FROM DISK = 'C:\\zabo.bak'"),
+                     batch("USE zabo SELECT DB_NAME()")}));
     // The last three: sp_prepexec, sp_executesql, sp_execute of handle 1; then sp_unprepare.
     const auto& prepexec = requests[requests.size() - 3];
     const auto& execute = requests.back();
-    corpus.Add(Joined({login, Framed(prepexec.type, prepexec.payload),
-                       Framed(execute.type, execute.payload),
-                       Framed(PacketType::Rpc,
-                              testing_support::RpcPayload(15, {0, 0, 0x26, 4, 4, 1, 0, 0, 0}))}));
-    corpus.Add(Joined({login, begin, batch("SELECT @@TRANCOUNT", 0x10), batch("SELECT 1", 0x08),
-                       Framed(PacketType::Attention, {})}));
-    corpus.Add(Joined(
+    corpus.Add(
+        Join({login, Framed(prepexec.type, prepexec.payload), Framed(execute.type, execute.payload),
+              Framed(PacketType::Rpc,
+                     testing_support::RpcPayload(15, {0, 0, 0x26, 4, 4, 1, 0, 0, 0}))}));
+    corpus.Add(Join({login, begin, batch("SELECT @@TRANCOUNT", 0x10), batch("SELECT 1", 0x08),
+                     Framed(PacketType::Attention, {})}));
+    corpus.Add(Join(
         {login, batch("SET FMTONLY ON SELECT name FROM sys.databases"), batch("SELECT 1", 0x02)}));
     // TDS 7.1: no ALL_HEADERS before a batch's text.
     Bytes login71 = testing_support::Login7Payload("sa", "tulip");
     login71[4] = 0x01;
     login71[7] = 0x71;
-    corpus.Add(Joined({Framed(PacketType::Login7, login71),
-                       Framed(PacketType::SqlBatch, engine::Utf8ToUtf16Le("SELECT @@VERSION"))}));
+    corpus.Add(Join({Framed(PacketType::Login7, login71),
+                     Framed(PacketType::SqlBatch, engine::Utf8ToUtf16Le("SELECT @@VERSION"))}));
 }
 
 void BrowserRequestSeeds(Corpus corpus) {
@@ -102,7 +98,7 @@ void BrowserResponseSeeds(Corpus corpus) {
                                       {"VM", "home", "15.0.2000.5", 50123}));
     const std::string two = "ServerName;A;InstanceName;one;tcp;1433;;ServerName;A;InstanceName;"
                             "two;IsClustered;No;np;\\\\A\\pipe\\sql;;";
-    corpus.Add(std::string{0x05, static_cast<char>(two.size()), 0} + two);
+    corpus.Add(testing_support::BrowserResponse(two));
 }
 
 void ConnectionStringSeeds(Corpus corpus) {

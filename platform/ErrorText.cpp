@@ -3,7 +3,9 @@
 namespace platform {
 
 std::string FailedCall(std::string_view call, std::string_view path, int code) {
-    return std::string(call) + "(" + std::string(path) + "): " + ErrorText(code);
+    const std::string what =
+        path.empty() ? std::string(call) : std::string(call) + "(" + std::string(path) + ")";
+    return what + ": " + ErrorText(code);
 }
 
 } // namespace platform

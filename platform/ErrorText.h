@@ -14,7 +14,8 @@ int LastError();
 std::string ErrorText(int code);
 
 // What failed, for messages: the system call, what it was given and the system's words,
-// as "CopyFileW(a.ini, c:\b.ini): Access is denied (5)".
+// as "CopyFileW(a.ini, c:\b.ini): Access is denied (5)"; a call given no path is named
+// alone, as "GetTempPathW: ...".
 std::string FailedCall(std::string_view call, std::string_view path, int code);
 
 } // namespace platform

@@ -19,18 +19,12 @@ cmake --build --preset windows -j2
 cmake --preset windows-x64 -DLAUNCHER_HOST_ENGINE=
 cmake --build --preset windows-x64 -j2
 
-# shellcheck source=private-display.sh
-source "$root/tools/private-display.sh"
+# shellcheck source=wine-environment.sh
+source "$root/tools/wine-environment.sh"
 work=$(mktemp -d /tmp/launcher-wine-XXXXXX)
-trap 'end_private_display "$work"' EXIT
-# The window tests need a display; Wine attaches its desktop to the one it starts with.
-start_private_display "$work" 1024x768
-
-export WINEPREFIX="$work/prefix" WINEARCH=win64 LANG=C.UTF-8
-# "-all" alone hides a missing DLL behind exit code 53.
-export WINEDEBUG=-all,err+module WINEDLLOVERRIDES="mscoree,mshtml="
-unset LC_ALL
-bash tools/make-wine-prefix.sh
+trap 'wine_environment_stop; rm -rf "$work"' EXIT
+# The window tests need a display.
+wine_environment_start "$work" 1024x768
 
 ctest --preset windows -j2
 ctest --preset windows-x64 -j2 --exclude-regex '^Windows(Engine|Distribution|StandIns|WholeSetup)[.]'

@@ -95,10 +95,11 @@ int main() {
             place.width, place.height, found == windows.end() ? window : found->second,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.isDefault ? exitButtonId : 0)),
             windowClass.hInstance, nullptr);
-        ::SendMessageW(
-            windows[control.name], WM_SETFONT,
-            reinterpret_cast<WPARAM>(platform::win32::CreateDescribedFont(FontOf(control), dpi)),
-            FALSE);
+        // Each font lasts as long as the program.
+        ::SendMessageW(windows[control.name], WM_SETFONT,
+                       reinterpret_cast<WPARAM>(
+                           platform::win32::CreateDescribedFont(FontOf(control), dpi).release()),
+                       FALSE);
     }
     ::ShowWindow(window, SW_SHOWNORMAL);
     MSG message;

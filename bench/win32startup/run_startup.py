@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Times the Windows launcher's start-up under Wine against a bare Win32 program showing the
-same window, interleaved, with one wineserver already running, on a private Xvfb server:
+same window, interleaved, with one wineserver already running, on a private Xvfb server (the
+Wine environment of tools/wine-environment.sh, which it runs itself in):
 from process start to its window shown, and from process start to exit after a click on
 the exit button. Both are DPI-aware; each screen density given is timed in turn, the
 prefix's LogPixels set to it.
@@ -12,7 +13,6 @@ import os
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -24,22 +24,6 @@ EXIT_BUTTON = (388 + 58, 493 + 50)  # the exit button's middle in the client are
 def scaled(length, dpi):
     """A 96-dpi length at the density, rounded as the programs round."""
     return (length * dpi + 48) // 96
-
-
-def start_xvfb(work):
-    display_file = os.path.join(work, "display")
-    with open(display_file, "w") as out:
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(out.fileno()), "-nolisten", "tcp",
-                                   "-screen", "0", "1600x1400x24"], pass_fds=[out.fileno()],
-                                  stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        with open(display_file) as source:
-            number = source.read().strip()
-        if number:
-            return server, ":" + number
-        time.sleep(0.05)
-    server.kill()
-    sys.exit("Xvfb did not start")
 
 
 def visible_window(env):
@@ -107,19 +91,13 @@ def main():
     densities = [int(dpi) for dpi in sys.argv[3:]] or [96, 144]
     programs = {"launcher": os.path.join(build, "app", "launcher.exe"),
                 "bare": os.path.join(build, "bench", "win32startup", "startup_bare_win32.exe")}
-    with tempfile.TemporaryDirectory() as work:
-        xvfb, display = start_xvfb(work)
-        env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.join(work, "prefix"),
-                   WINEDEBUG="-all", LANG="C.UTF-8")
-        env.pop("LC_ALL", None)
-        try:
-            subprocess.run(["bash", os.path.join(ROOT, "tools", "make-wine-prefix.sh")], env=env,
-                           check=True)
-            for dpi in densities:
-                report(time_programs(programs, env, dpi, runs), dpi, runs)
-        finally:
-            subprocess.run(["wineserver", "-k"], env=env)
-            xvfb.kill()
+    if os.environ.get("LAUNCHER_WINE_ENVIRONMENT") != "1":
+        wine_environment = os.path.join(ROOT, "tools", "wine-environment.sh")
+        sys.exit(subprocess.run(["bash", wine_environment, "1600x1400", sys.executable,
+                                 os.path.abspath(__file__), *sys.argv[1:]]).returncode)
+    env = dict(os.environ)
+    for dpi in densities:
+        report(time_programs(programs, env, dpi, runs), dpi, runs)
 
 
 if __name__ == "__main__":

@@ -12,12 +12,11 @@ shift
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cmake --build "$build" --target dist-windows >/dev/null
 
+# shellcheck source=../../tools/wine-environment.sh
+source "$root/tools/wine-environment.sh"
 work=$(mktemp -d /tmp/launcher-standins-XXXXXX)
-export WINEPREFIX="$work/prefix" WINEARCH=win64 LANG=C.UTF-8
-export WINEDEBUG=-all,err+module WINEDLLOVERRIDES="mscoree,mshtml="
-unset LC_ALL
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-bash "$root/tools/make-wine-prefix.sh" >/dev/null 2>&1
+trap 'wine_environment_stop; rm -rf "$work"' EXIT
+wine_environment_start "$work" >/dev/null 2>&1
 
 cp -r "$build/dist-windows" "$work/dist"
 printf '@echo off\r\ncd /d "%%TEST_DIST%%"\r\ncall %%*\r\nexit /b %%errorlevel%%\r\n' >"$work/run.bat"

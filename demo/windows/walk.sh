@@ -3,16 +3,19 @@
 # states read by window-reader.exe, which runs under the same wineserver. Each function
 # prints what it sees; the test compares those lines, the demo shows them. Source this file.
 #
-# walk_session_start <work folder> <window-reader.exe> starts an X server, a fresh Wine
-# prefix with its wineserver, and ODBC whose driver "SQL Server" is FreeTDS's, on the private
-# host of on-private-host.sh; walk_session_stop ends them. Screenshots go to WALK_SHOTS when it is set.
+# walk_session_start <work folder> <window-reader.exe> starts the Wine environment of
+# tools/wine-environment.sh with its X server, and ODBC whose driver "SQL Server" is
+# FreeTDS's, on the private host of on-private-host.sh; walk_session_stop ends them.
+# Screenshots go to WALK_SHOTS when it is set.
 #
 # Every wait has a deadline. walk_whole_setup stops at the first step that shows an error box
 # or fails, and ends with the line "The walk failed at <step>: <why>", also kept in
 # walk_failure.
 
+# shellcheck source=../../tools/wine-environment.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/wine-environment.sh"
+
 walk_title='筠栎软件安装程序'
-walk_xvfb_pid=
 walk_launcher_pid=
 walk_shot_count=0
 walk_error=   # the first error box of the last step
@@ -24,23 +27,7 @@ walk_session_start() {
     WALK_READER=$2
     [[ ${LAUNCHER_PRIVATE_HOST:-} == 1 ]] || { echo "run this on-private-host.sh"; return 1; }
     mkdir -p "$work/odbc"
-    # Wine attaches its windows to the display it starts with. On the private host the
-    # display's only socket is in the abstract namespace of its network, so it can be :0 and
-    # touches neither the sockets nor the lock files in /tmp of other X servers.
-    Xvfb :0 -nolisten tcp -nolisten unix -nolock -screen 0 800x640x24 >/dev/null 2>&1 &
-    walk_xvfb_pid=$!
-    export DISPLAY=:0
-    for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-    # Alive, so that the display answering is this one.
-    if ! xdotool getmouselocation >/dev/null 2>&1 || ! kill -0 "$walk_xvfb_pid" 2>/dev/null; then
-        echo "Xvfb did not start on display :0 of this host"
-        return 1
-    fi
-    export WINEPREFIX="$work/prefix" WINEARCH=win64 LANG=C.UTF-8
-    # "-all" alone hides a missing DLL behind exit code 53.
-    export WINEDEBUG=-all,err+module WINEDLLOVERRIDES="mscoree,mshtml="
-    unset LC_ALL
-    bash "$(dirname "${BASH_SOURCE[0]}")/../../tools/make-wine-prefix.sh"
+    wine_environment_start "$work" 800x640 || return 1
     # Wine's odbc32 hands the launcher's calls to the host's unixODBC; the launcher is a 32-bit
     # program, so it is Wine's 32-bit odbc32, the 32-bit unixODBC and the 32-bit driver.
     driver=/usr/lib/i386-linux-gnu/odbc/libtdsodbc.so
@@ -55,13 +42,7 @@ walk_session_stop() {
         wait "$walk_launcher_pid" 2>/dev/null
         walk_launcher_pid=
     fi
-    [[ -n ${WINEPREFIX:-} ]] && wineserver -k 2>/dev/null
-    if [[ -n $walk_xvfb_pid ]]; then
-        kill "$walk_xvfb_pid" 2>/dev/null
-        wait "$walk_xvfb_pid" 2>/dev/null
-        walk_xvfb_pid=
-    fi
-    return 0
+    wine_environment_stop
 }
 
 walk_inspect() {

@@ -26,11 +26,6 @@ constexpr DWORD stopTimeoutMs = 10'000;
     throw std::runtime_error(platform::FailedCall(call, Narrow(what), platform::LastError()));
 }
 
-// Win32 reports a failed open as INVALID_HANDLE_VALUE for files but as null for the rest.
-HANDLE OrInvalid(HANDLE handle) {
-    return handle != nullptr ? handle : INVALID_HANDLE_VALUE;
-}
-
 std::wstring Quoted(const std::wstring& path) {
     return L"\"" + path + L"\""; // a Windows path holds no quote and here never ends in '\'
 }
@@ -94,8 +89,8 @@ HANDLE CreateDetached(const std::wstring& program, std::wstring commandLine,
 
 EngineControl::EngineControl(std::wstring instanceFolder)
     : m_folder(std::move(instanceFolder)),
-      m_lock(OrInvalid(::CreateMutexW(
-          nullptr, FALSE, (platform::win32::StopEventName(File(L"data")) + L"-control").c_str()))) {
+      m_lock(::CreateMutexW(
+          nullptr, FALSE, (platform::win32::StopEventName(File(L"data")) + L"-control").c_str())) {
     if (!m_lock.Valid())
         Fail("CreateMutexW", m_folder);
     // An abandoned lock is taken over: its holder ended, whatever it was doing.
@@ -110,8 +105,8 @@ std::wstring EngineControl::File(const wchar_t* name) const {
 }
 
 bool EngineControl::Running() const {
-    const Handle event(OrInvalid(
-        ::OpenEventW(SYNCHRONIZE, FALSE, platform::win32::StopEventName(File(L"data")).c_str())));
+    const Handle event(
+        ::OpenEventW(SYNCHRONIZE, FALSE, platform::win32::StopEventName(File(L"data")).c_str()));
     return event.Valid();
 }
 
@@ -155,8 +150,8 @@ StartOutcome EngineControl::Start() const {
 
 StopOutcome EngineControl::Stop() const {
     {
-        const Handle event(OrInvalid(::OpenEventW(
-            EVENT_MODIFY_STATE, FALSE, platform::win32::StopEventName(File(L"data")).c_str())));
+        const Handle event(::OpenEventW(EVENT_MODIFY_STATE, FALSE,
+                                        platform::win32::StopEventName(File(L"data")).c_str()));
         if (!event.Valid()) {
             if (::GetLastError() == ERROR_FILE_NOT_FOUND)
                 return StopOutcome::NotRunning;

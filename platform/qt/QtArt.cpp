@@ -1,5 +1,7 @@
 #include "platform/qt/QtArt.h"
 
+#include "platform/ViewRules.h"
+
 #include <QImage>
 #include <QPixmap>
 
@@ -19,8 +21,8 @@ constexpr GlyphFile glyphFiles[] = {
     {Glyph::PowerSymbol, "glyph_power"},
 };
 
-// The glyph drawn at 16 pixels and at twice that, for a screen scaled by two or more.
-constexpr int glyphSizes[] = {16, 32};
+// The glyph drawn at its size and at twice that, for a screen scaled by two or more.
+constexpr int glyphSizes[] = {glyphSize, 2 * glyphSize};
 
 // Bitmap buttons treat every pixel of the bottom-left pixel's colour as background.
 QImage WithTransparentKey(QImage image) {

@@ -1,5 +1,6 @@
 #include "platform/qt/QtFormView.h"
 
+#include "platform/ViewRules.h"
 #include "platform/qt/QtArt.h"
 #include "platform/qt/QtLook.h"
 
@@ -12,23 +13,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <algorithm>
 #include <vector>
 
 namespace platform::qt {
 
 namespace {
 
-// Labels keep Windows line breaks in their captions; Qt breaks lines at '\n'.
-QString DisplayText(const std::string& caption) {
-    QString text = QString::fromStdString(caption);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 void ShowCaption(QWidget* widget, const Control& control) {
-    const QString text = DisplayText(control.Caption());
+    const QString text = QString::fromStdString(DisplayText(control.Caption(), "\n"));
     switch (control.Description().kind) {
     case ControlKind::Label:
         static_cast<QLabel*>(widget)->setText(text);
@@ -126,7 +118,7 @@ QWidget* QtFormView::CreateWidget(Control& control, QWidget* parent) {
     case ControlKind::BitBtn: {
         auto* button = new QPushButton(parent);
         button->setIcon(GlyphIcon(description.glyph));
-        button->setIconSize(QSize(16, 16));
+        button->setIconSize(QSize(glyphSize, glyphSize));
         if (description.isDefault) {
             button->setDefault(true);
             m_defaultButton = button;
@@ -164,27 +156,11 @@ void QtFormView::ApplyLook(QWidget* widget, const Font& font,
     widget->setPalette(palette);
 }
 
-// Windows moves the focus through a parent's children in their tab order, entering a
-// group box where it stands in its parent's order.
 void QtFormView::SetTabOrder() {
     std::vector<QWidget*> chain;
-    auto visit = [&](auto& self, const std::string& parent) -> void {
-        std::vector<const ControlDescription*> children;
-        for (Control* control : m_form.Controls()) {
-            const ControlDescription& child = control->Description();
-            if (child.parent == parent && child.tabOrder >= 0)
-                children.push_back(&child);
-        }
-        std::stable_sort(children.begin(), children.end(),
-                         [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
-        for (const ControlDescription* child : children) {
-            if (child->kind == ControlKind::GroupBox)
-                self(self, child->name);
-            else
-                chain.push_back(m_widgets.at(child->name));
-        }
-    };
-    visit(visit, std::string());
+    for (const ControlDescription* control : TabSequence(m_form.Controls()))
+        if (control->kind != ControlKind::GroupBox)
+            chain.push_back(m_widgets.at(control->name));
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

@@ -1,5 +1,7 @@
 #include "platform/qt/QtLook.h"
 
+#include "platform/ViewRules.h"
+
 namespace platform::qt {
 
 namespace {
@@ -7,18 +9,6 @@ namespace {
 // Naming the installed family directly: asking fontconfig for a fallback that covers CJK
 // text costs a search on every start, and a Windows family name matches nothing here.
 constexpr const char* cjkStandIns[] = {"MS Sans Serif", "宋体", "新宋体"};
-
-struct NamedColor {
-    Color color;
-    QRgb rgb;
-};
-
-// The Windows system colours as a default desktop shows them.
-constexpr NamedColor namedColors[] = {
-    {Color::BtnFace, 0xF0F0F0}, {Color::WindowText, 0x000000}, {Color::Red, 0xFF0000},
-    {Color::Navy, 0x000080},    {Color::Blue, 0x0000FF},       {Color::Fuchsia, 0xFF00FF},
-    {Color::Yellow, 0xFFFF00},
-};
 
 } // namespace
 
@@ -38,10 +28,8 @@ QFont ToQFont(const Font& font) {
 }
 
 QColor ToQColor(Color color) {
-    for (const auto& [named, rgb] : namedColors)
-        if (named == color)
-            return QColor(rgb);
-    return QColor(Qt::black);
+    const Rgb rgb = RgbOf(color);
+    return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
 } // namespace platform::qt

@@ -4,7 +4,8 @@
 
 namespace platform::win32 {
 
-// Owns an open file handle and closes it at the end of its scope.
+// Owns an open handle and closes it at the end of its scope. Win32 says "no handle" with
+// INVALID_HANDLE_VALUE for files and with null for the rest: both are none here.
 class Handle {
 public:
     explicit Handle(HANDLE handle) : m_handle(handle) {}
@@ -13,11 +14,11 @@ public:
     Handle& operator=(const Handle&) = delete;
 
     HANDLE Get() const { return m_handle; }
-    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    bool Valid() const { return m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE; }
     // Closes now, so that a failure to close can be told apart.
     bool Close() {
         const bool closed = !Valid() || ::CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
+        m_handle = nullptr;
         return closed;
     }
 

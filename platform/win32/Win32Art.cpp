@@ -19,12 +19,12 @@ constexpr GlyphResource glyphResources[] = {
 
 const std::vector<int> glyphSizes{16, 20, 24, 32};
 
-HICON LoadGlyph(Glyph glyph, int size) {
+OwnedIcon LoadGlyph(Glyph glyph, int size) {
     // The build gives each glyph its mask: one load, no drawing at start-up.
     for (const auto& [known, name] : glyphResources)
         if (known == glyph)
-            return static_cast<HICON>(
-                ::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, 0));
+            return OwnedIcon(static_cast<HICON>(
+                ::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, 0)));
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "platform/win32/GdiObject.h"
 
 #include <windows.h>
 
@@ -12,9 +13,8 @@ namespace platform::win32 {
 extern const std::vector<int> glyphSizes;
 
 // A button glyph from the program's icon resources at one of glyphSizes, whose transparent
-// part is every pixel of the artwork's bottom-left colour; nullptr for no glyph. The caller
-// owns it.
-HICON LoadGlyph(Glyph glyph, int size);
+// part is every pixel of the artwork's bottom-left colour; none for no glyph.
+OwnedIcon LoadGlyph(Glyph glyph, int size);
 
 // The program's icon, the resource "MAINICON", at the system's size for the given metric
 // (SM_CXICON, SM_CXSMICON).

@@ -1,6 +1,8 @@
 #include "platform/win32/Win32FormView.h"
 
 #include "platform/DpiScale.h"
+#include "platform/ViewRules.h"
+#include "platform/win32/CallFailed.h"
 #include "platform/win32/TaskbarProgress.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Art.h"
@@ -22,22 +24,13 @@ namespace {
 constexpr wchar_t windowClass[] = L"LauncherForm";
 constexpr int firstControlId = 100;
 // Sizes at 96 dpi.
-constexpr int glyphSize = 16;
 constexpr int glyphSpacing = 4;
 constexpr int focusInset = 4;
 // How often the taskbar button's progress moves during a wait.
 constexpr std::chrono::milliseconds progressStep{250};
 
-// Captions keep Windows line breaks; a lone carriage return breaks a line too.
-std::wstring DisplayText(const std::string& caption) {
-    std::wstring text;
-    const std::wstring wide = Widen(caption);
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        text += wide[i];
-        if (wide[i] == L'\r' && (i + 1 == wide.size() || wide[i + 1] != L'\n'))
-            text += L'\n';
-    }
-    return text;
+std::wstring Shown(const std::string& caption) {
+    return Widen(DisplayText(caption, "\r\n"));
 }
 
 struct ClassAndStyle {
@@ -98,43 +91,39 @@ bool IsInput(UINT message) {
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
-void RegisterWindowClass() {
-    WNDCLASSEXW windowClassInfo{};
-    windowClassInfo.cbSize = sizeof windowClassInfo;
-    windowClassInfo.lpfnWndProc = ::DefWindowProcW;
-    windowClassInfo.hInstance = ::GetModuleHandleW(nullptr);
-    windowClassInfo.hIcon = LoadProgramIcon(SM_CXICON);
-    windowClassInfo.hIconSm = LoadProgramIcon(SM_CXSMICON);
-    windowClassInfo.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClassInfo.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    windowClassInfo.lpszClassName = windowClass;
-    ::RegisterClassExW(&windowClassInfo);
-}
-
 } // namespace
 
 Win32FormView::Win32FormView(Form& form) : m_form(form) {
-    static const bool registered = (RegisterWindowClass(), true);
+    // Once per process; a failed registration is tried again by the next window.
+    static const bool registered = [] {
+        WNDCLASSEXW windowClassInfo{};
+        windowClassInfo.hInstance = ::GetModuleHandleW(nullptr);
+        windowClassInfo.hIcon = LoadProgramIcon(SM_CXICON);
+        windowClassInfo.hIconSm = LoadProgramIcon(SM_CXSMICON);
+        windowClassInfo.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClassInfo.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+        windowClassInfo.lpszClassName = windowClass;
+        Register(windowClassInfo);
+        return true;
+    }();
     (void)registered;
     const FormDescription& description = form.Description();
     // A fixed single border; only the minimise box, no system menu, no maximise box.
     const DWORD style =
         WS_CAPTION | WS_CLIPCHILDREN | (description.minimizeOnly ? WS_MINIMIZEBOX : WS_SYSMENU);
-    m_window =
-        ::CreateWindowExW(WS_EX_CONTROLPARENT, windowClass, Widen(description.caption).c_str(),
-                          style, description.left, description.top, 0, 0, nullptr, nullptr,
-                          ::GetModuleHandleW(nullptr), nullptr);
-    ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
+    Create(WS_EX_CONTROLPARENT, windowClass, Widen(description.caption).c_str(), style,
+           description.left, description.top);
     // The density is the monitor's the window lies on, known once the window exists; it is
     // still hidden, so placing it again costs no painting.
-    m_dpi = DpiOf(m_window);
+    m_dpi = DpiOf(Window());
     m_glyphSize = GlyphSizeFor(glyphSize, m_dpi, glyphSizes);
     const SIZE frame = FrameSize();
-    ::SetWindowPos(m_window, nullptr, ScaleToDpi(description.left, m_dpi),
+    ::SetWindowPos(Window(), nullptr, ScaleToDpi(description.left, m_dpi),
                    ScaleToDpi(description.top, m_dpi), frame.cx, frame.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-    m_yellowBrush = ::CreateSolidBrush(ToColorRef(Color::Yellow));
+    m_yellowBrush.reset(::CreateSolidBrush(ToColorRef(Color::Yellow)));
+    if (m_yellowBrush == nullptr)
+        ThrowCallFailed("CreateSolidBrush");
 
     for (Control* control : form.Controls())
         if (control->Description().kind != ControlKind::Component)
@@ -145,14 +134,8 @@ Win32FormView::Win32FormView(Form& form) : m_form(form) {
 
 Win32FormView::~Win32FormView() {
     m_form.SetObserver(nullptr);
-    if (m_window != nullptr)
-        ::DestroyWindow(m_window);
-    for (const View& view : m_views) {
-        ::DeleteObject(view.font);
-        if (view.glyph != nullptr)
-            ::DestroyIcon(view.glyph);
-    }
-    ::DeleteObject(m_yellowBrush);
+    if (Window() != nullptr)
+        ::DestroyWindow(Window());
 }
 
 void Win32FormView::CreateControl(Control& control) {
@@ -167,20 +150,29 @@ void Win32FormView::CreateControl(Control& control) {
     // included, which is how the description gives them.
     const PixelRect place = ScaledRect(description, m_dpi);
     HWND window = ::CreateWindowExW(
-        exStyle, className, DisplayText(control.Caption()).c_str(), WS_CHILD | style | state,
-        place.left, place.top, place.width, place.height, ParentOf(description),
+        exStyle, className, Shown(control.Caption()).c_str(), WS_CHILD | style | state, place.left,
+        place.top, place.width, place.height, ParentOf(description),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr)
+        ThrowCallFailed("CreateWindowExW");
     if (description.kind == ControlKind::GroupBox) {
-        ::SetWindowSubclass(window, &ForwardToWindow, 0, reinterpret_cast<DWORD_PTR>(m_window));
+        if (!::SetWindowSubclass(window, &ForwardToWindow, 0,
+                                 reinterpret_cast<DWORD_PTR>(Window())))
+            ThrowCallFailed("SetWindowSubclass");
         // A themed group box ignores the title colour it is given.
         ::SetWindowTheme(window, L"", L"");
     }
-    HFONT font = CreateDescribedFont(EffectiveFont(m_form, description), m_dpi);
-    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    m_views.push_back({&control, window, font, LoadGlyph(description.glyph, m_glyphSize)});
+    OwnedFont font = CreateDescribedFont(EffectiveFont(m_form, description), m_dpi);
+    if (font == nullptr)
+        ThrowCallFailed("CreateFontW");
+    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    m_views.push_back(
+        {&control, window, std::move(font), LoadGlyph(description.glyph, m_glyphSize)});
 }
 
-// The window moved to a monitor of another density: every control, font and glyph again.
+// The window moved to a monitor of another density: every control, font and glyph again. Run
+// by the window procedure, which must not throw: a font the system cannot make now leaves
+// the control its font of the old density.
 void Win32FormView::ApplyDpi(int dpi) {
     m_dpi = dpi;
     m_glyphSize = GlyphSizeFor(glyphSize, dpi, glyphSizes);
@@ -189,14 +181,12 @@ void Win32FormView::ApplyDpi(int dpi) {
         const PixelRect place = ScaledRect(description, dpi);
         ::SetWindowPos(view.window, nullptr, place.left, place.top, place.width, place.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
-        HFONT font = CreateDescribedFont(EffectiveFont(m_form, description), dpi);
-        ::SendMessageW(view.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        ::DeleteObject(view.font);
-        view.font = font;
-        if (view.glyph != nullptr) {
-            ::DestroyIcon(view.glyph);
-            view.glyph = LoadGlyph(description.glyph, m_glyphSize);
+        if (OwnedFont font = CreateDescribedFont(EffectiveFont(m_form, description), dpi)) {
+            ::SendMessageW(view.window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+            view.font = std::move(font);
         }
+        if (view.glyph != nullptr)
+            view.glyph = LoadGlyph(description.glyph, m_glyphSize);
     }
 }
 
@@ -204,34 +194,27 @@ SIZE Win32FormView::FrameSize() const {
     const FormDescription& description = m_form.Description();
     return FrameSizeFor(
         {ScaleToDpi(description.clientWidth, m_dpi), ScaleToDpi(description.clientHeight, m_dpi)},
-        static_cast<DWORD>(::GetWindowLongPtrW(m_window, GWL_STYLE)),
-        static_cast<DWORD>(::GetWindowLongPtrW(m_window, GWL_EXSTYLE)), m_dpi);
+        static_cast<DWORD>(::GetWindowLongPtrW(Window(), GWL_STYLE)),
+        static_cast<DWORD>(::GetWindowLongPtrW(Window(), GWL_EXSTYLE)), m_dpi);
 }
 
 HWND Win32FormView::ParentOf(const ControlDescription& description) const {
     for (const View& view : m_views)
         if (view.control->Name() == description.parent)
             return view.window;
-    return m_window;
+    return Window();
 }
 
-// Windows moves the focus through siblings in their z-order: put each parent's children in
-// their tab order.
+// Windows moves the focus through siblings in their z-order, entering a group box where it
+// stands: each parent's children go in the order of the tab sequence.
 void Win32FormView::SetTabOrder() {
-    std::vector<const View*> ordered;
-    for (const View& view : m_views)
-        if (view.control->Description().tabOrder >= 0)
-            ordered.push_back(&view);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const View* a, const View* b) {
-        return a->control->Description().tabOrder < b->control->Description().tabOrder;
-    });
     std::map<std::string, HWND> lastOfParent;
-    for (const View* view : ordered) {
-        const std::string& parent = view->control->Description().parent;
-        const auto last = lastOfParent.find(parent);
-        ::SetWindowPos(view->window, last == lastOfParent.end() ? HWND_TOP : last->second, 0, 0, 0,
-                       0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        lastOfParent[parent] = view->window;
+    for (const ControlDescription* control : TabSequence(m_form.Controls())) {
+        HWND window = ControlWindow(control->name);
+        const auto last = lastOfParent.find(control->parent);
+        ::SetWindowPos(window, last == lastOfParent.end() ? HWND_TOP : last->second, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        lastOfParent[control->parent] = window;
     }
 }
 
@@ -250,11 +233,11 @@ const Win32FormView::View* Win32FormView::ViewOf(HWND window) const {
 }
 
 void Win32FormView::Run() {
-    ::ShowWindow(m_window, SW_SHOWNORMAL);
-    ::UpdateWindow(m_window);
+    ::ShowWindow(Window(), SW_SHOWNORMAL);
+    ::UpdateWindow(Window());
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (HandleEnter(message) || ::IsDialogMessageW(m_window, &message))
+        if (HandleEnter(message) || ::IsDialogMessageW(Window(), &message))
             continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
@@ -270,9 +253,9 @@ void Win32FormView::Wait(unsigned milliseconds) {
     // Disabled, as the owner of a modal box is: the system gives it no input, and another
     // program can tell that it is busy.
     HWND focus = ::GetFocus();
-    ::EnableWindow(m_window, FALSE);
+    ::EnableWindow(Window(), FALSE);
     {
-        TaskbarProgress progress(m_window);
+        TaskbarProgress progress(Window());
         for (auto elapsed = Clock::now() - start; elapsed < total; elapsed = Clock::now() - start) {
             progress.Show(static_cast<ULONGLONG>(elapsed / std::chrono::milliseconds(1)),
                           milliseconds);
@@ -295,7 +278,7 @@ void Win32FormView::Wait(unsigned milliseconds) {
             }
         }
     }
-    ::EnableWindow(m_window, TRUE);
+    ::EnableWindow(Window(), TRUE);
     if (focus != nullptr)
         ::SetFocus(focus);
     m_waiting = false;
@@ -308,14 +291,14 @@ void Win32FormView::RefreshCursor() {
     if (!::GetCursorPos(&point))
         return;
     HWND under = ::WindowFromPoint(point);
-    if (under == m_window || ::IsChild(m_window, under))
+    if (under == Window() || ::IsChild(Window(), under))
         ::SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
 // Enter clicks the focused button, and otherwise the default button while it is enabled.
 bool Win32FormView::HandleEnter(const MSG& message) {
-    const bool ours = message.hwnd == m_window || ::IsChild(m_window, message.hwnd);
+    const bool ours = message.hwnd == Window() || ::IsChild(Window(), message.hwnd);
     if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !ours)
         return false;
     const View* focused = ViewOf(message.hwnd);
@@ -327,14 +310,6 @@ bool Win32FormView::HandleEnter(const MSG& message) {
         if (view.control->Description().isDefault && view.control->Enabled())
             m_form.Click(view.control->Name());
     return true;
-}
-
-LRESULT CALLBACK Win32FormView::WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
-    auto* view = reinterpret_cast<Win32FormView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (view == nullptr)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    return view->Handle(message, wParam, lParam);
 }
 
 LRESULT Win32FormView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -380,10 +355,10 @@ LRESULT Win32FormView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED: {
         ApplyDpi(LOWORD(wParam));
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-        ::SetWindowPos(m_window, nullptr, suggested.left, suggested.top,
+        ::SetWindowPos(Window(), nullptr, suggested.left, suggested.top,
                        suggested.right - suggested.left, suggested.bottom - suggested.top,
                        SWP_NOZORDER | SWP_NOACTIVATE);
-        ::InvalidateRect(m_window, nullptr, TRUE);
+        ::InvalidateRect(Window(), nullptr, TRUE);
         return 0;
     }
     case WM_CLOSE:
@@ -392,13 +367,12 @@ LRESULT Win32FormView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         break;
     case WM_DESTROY:
-        m_window = nullptr;
         ::PostQuitMessage(0);
         return 0;
     default:
         break;
     }
-    return ::DefWindowProcW(m_window, message, wParam, lParam);
+    return ::DefWindowProcW(Window(), message, wParam, lParam);
 }
 
 LRESULT Win32FormView::ControlColors(HDC dc, HWND control) {
@@ -414,7 +388,7 @@ LRESULT Win32FormView::ControlColors(HDC dc, HWND control) {
     const Color background = description.background.value_or(Color::BtnFace);
     ::SetBkColor(dc, ToColorRef(background));
     return reinterpret_cast<LRESULT>(
-        background == Color::Yellow ? m_yellowBrush : ::GetSysColorBrush(COLOR_BTNFACE));
+        background == Color::Yellow ? m_yellowBrush.get() : ::GetSysColorBrush(COLOR_BTNFACE));
 }
 
 // A bitmap button: the glyph and the caption side by side in the middle, both greyed when
@@ -435,7 +409,7 @@ void Win32FormView::DrawButton(const DRAWITEMSTRUCT& item) {
     ::DrawFrameControl(item.hDC, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
 
     const std::wstring text = WindowText(item.hwndItem);
-    HGDIOBJ oldFont = ::SelectObject(item.hDC, view->font);
+    const SelectedObject font(item.hDC, view->font.get());
     SIZE textSize{};
     ::GetTextExtentPoint32W(item.hDC, text.c_str(), static_cast<int>(text.size()), &textSize);
     const int glyphWidth =
@@ -445,7 +419,7 @@ void Win32FormView::DrawButton(const DRAWITEMSTRUCT& item) {
     const int middle = (item.rcItem.top + item.rcItem.bottom) / 2 + offset;
     const UINT state = disabled ? DSS_DISABLED : DSS_NORMAL;
     if (view->glyph != nullptr) {
-        ::DrawStateW(item.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(view->glyph), 0, x,
+        ::DrawStateW(item.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(view->glyph.get()), 0, x,
                      middle - m_glyphSize / 2, m_glyphSize, m_glyphSize, DST_ICON | state);
         x += glyphWidth;
     }
@@ -454,7 +428,6 @@ void Win32FormView::DrawButton(const DRAWITEMSTRUCT& item) {
     ::DrawStateW(item.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(text.c_str()),
                  static_cast<WPARAM>(text.size()), x, middle - textSize.cy / 2, textSize.cx,
                  textSize.cy, DST_TEXT | state);
-    ::SelectObject(item.hDC, oldFont);
     if ((item.itemState & ODS_FOCUS) != 0) {
         RECT focus = item.rcItem;
         const int inset = ScaleToDpi(focusInset, m_dpi);
@@ -470,7 +443,7 @@ void Win32FormView::ControlChanged(const Control& control) {
             view = &candidate;
     if (view == nullptr)
         return;
-    const std::wstring text = DisplayText(control.Caption());
+    const std::wstring text = Shown(control.Caption());
     // Typing already put the text there; setting it again would move the caret.
     if (WindowText(view->window) != text)
         ::SetWindowTextW(view->window, text.c_str());
@@ -481,7 +454,7 @@ void Win32FormView::ControlChanged(const Control& control) {
 
 void Win32FormView::CloseRequested() {
     m_closeRequested = true;
-    ::DestroyWindow(m_window);
+    ::DestroyWindow(Window());
 }
 
 } // namespace platform::win32

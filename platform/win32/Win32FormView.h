@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "platform/win32/BaseWindow.h"
+#include "platform/win32/GdiObject.h"
 
 #include <windows.h>
 
@@ -14,14 +16,13 @@ namespace platform::win32 {
 // every change of its control at once. Clicks on buttons and labels, and Enter for the focused
 // or default button, go to Form::Click; the window closes only when the form asks for it,
 // which ends the message loop.
-class Win32FormView : private FormObserver {
+class Win32FormView : public BaseWindow<Win32FormView>, private FormObserver {
 public:
     explicit Win32FormView(Form& form);
     ~Win32FormView() override;
     Win32FormView(const Win32FormView&) = delete;
     Win32FormView& operator=(const Win32FormView&) = delete;
 
-    HWND Window() const { return m_window; }
     // The window of the named control; nullptr for a component or an unknown name.
     HWND ControlWindow(const std::string& controlName) const;
 
@@ -35,14 +36,15 @@ public:
     void Wait(unsigned milliseconds);
 
 private:
+    friend class BaseWindow<Win32FormView>;
+
     struct View {
         Control* control;
         HWND window;
-        HFONT font;
-        HICON glyph;
+        OwnedFont font;
+        OwnedIcon glyph;
     };
 
-    static LRESULT CALLBACK WindowProcedure(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void CreateControl(Control& control);
@@ -60,10 +62,9 @@ private:
     void CloseRequested() override;
 
     Form& m_form;
-    HWND m_window = nullptr;
     int m_dpi = 96;
     int m_glyphSize = 16;
-    HBRUSH m_yellowBrush = nullptr;
+    OwnedBrush m_yellowBrush;
     std::vector<View> m_views;
     bool m_closeRequested = false;
     bool m_waiting = false;

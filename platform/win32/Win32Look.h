@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "platform/win32/GdiObject.h"
 
 #include <windows.h>
 
@@ -12,8 +13,8 @@ COLORREF ToColorRef(Color color);
 
 // A font of the description: face name, character height in pixels scaled from 96 dpi to
 // the given density, weight and underline, always with the Chinese character set, so that
-// the Chinese texts find their glyphs on a Windows of any display language. The caller owns
-// the font.
-HFONT CreateDescribedFont(const Font& font, int dpi);
+// the Chinese texts find their glyphs on a Windows of any display language. None when the
+// system cannot make it (GetLastError says why).
+OwnedFont CreateDescribedFont(const Font& font, int dpi);
 
 } // namespace platform::win32

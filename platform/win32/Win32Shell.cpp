@@ -9,13 +9,19 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 namespace platform {
+
+Win32Shell::Win32Shell() : m_desktopShell(win32::OpenThroughDesktopShell) {}
+
+Win32Shell::Win32Shell(DesktopShell desktopShell) : m_desktopShell(std::move(desktopShell)) {}
 
 void Win32Shell::OpenDocument(const std::string& document) {
     const std::wstring name = win32::Widen(document);
     // The desktop's shell resolves names against its own folder: it gets the one this
     // process's current folder gives, now, as a relative name would be resolved here.
-    if (win32::OpenThroughDesktopShell(win32::FullPath(name), L"open", SW_SHOWNORMAL))
+    if (m_desktopShell(win32::FullPath(name), L"open", SW_SHOWNORMAL))
         return;
     // No desktop shell to ask: this process's shell opens it, with this process's rights.
     // Loaded on the first click rather than with the program: under Wine, the shell and the

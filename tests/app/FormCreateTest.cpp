@@ -45,7 +45,8 @@ TEST(FormCreate, EmptyNameAtStartUpIsRecordedAsTheBareInstance) {
 
 TEST(StartSequence, SetsTheTitleAndEndsWithTheLoopsExitCode) {
     FakePlatform fake;
-    EXPECT_EQ(RunLauncher(fake.Components()), 0);
+    fake.exitCode = 3;
+    EXPECT_EQ(RunLauncher(fake.Components()), 3);
     EXPECT_EQ(fake.Components().application.Title(), "筠栎软件安装程序");
 }
 

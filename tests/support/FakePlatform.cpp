@@ -24,7 +24,7 @@ struct FakePlatform::Fakes {
         void SetTitle(const std::string& text) override { title = text; }
         const std::string& Title() const override { return title; }
         std::string ExeName() const override { return fake.exeName; }
-        int Run(Form&) override { return 0; }
+        int Run(Form&) override { return fake.exitCode; }
     } application;
 
     struct FakeClock : Clock, Part {

@@ -30,6 +30,8 @@ public:
     std::string exeName = "D:\\setup\\launcher.exe";
     std::optional<std::string> computerName = "SERVER1";
     std::string localIP = "192.0.2.10";
+    // The code the message loop ends with.
+    int exitCode = 0;
 
     // Scripted failures: a directory that cannot be entered (with its I/O error code), a
     // program that cannot be started, the database's error, a profile file that cannot

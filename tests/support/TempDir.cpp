@@ -1,5 +1,7 @@
 #include "tests/support/TempDir.h"
 
+#include "platform/Utf8Path.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -32,13 +34,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::filesystem::path TempDir::Write(const std::string& relative, const std::string& bytes) const {
+std::filesystem::path TempDir::Write(const std::filesystem::path& relative,
+                                     const std::string& bytes) const {
     auto file = m_path / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
     if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+        throw std::runtime_error("cannot write " + platform::Utf8String(file));
     return file;
 }
 

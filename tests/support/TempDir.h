@@ -18,7 +18,8 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
     // Writes bytes to a file below the directory, creating parent folders.
-    std::filesystem::path Write(const std::string& relative, const std::string& bytes) const;
+    std::filesystem::path Write(const std::filesystem::path& relative,
+                                const std::string& bytes) const;
     static std::string Read(const std::filesystem::path& file);
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/posix/PosixLocalAddress.h"
 #include "platform/posix/PosixProcesses.h"
 #include "platform/posix/PosixProfileStore.h"
+#include "tests/support/CurrentDirectoryKept.h"
 #include "tests/support/EnvironmentVariable.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/Privileges.h"
@@ -94,10 +95,7 @@ protected:
         fake.exeName = drives.WindowsPath((dist / "launcher").string());
     }
 
-    ~WholeSetup() override {
-        StopEngine();
-        fs::current_path(m_start);
-    }
+    ~WholeSetup() override { StopEngine(); }
 
     platform::Platform Components() {
         platform::Platform& f = fake.Components();
@@ -146,7 +144,7 @@ protected:
     platform::PosixProfileStore profiles{drives};
 
 private:
-    fs::path m_start = fs::current_path();
+    testing_support::CurrentDirectoryKept m_directoryKept; // left before the folder goes
 };
 
 // Every step in order, then the configuration as it must record this computer.

@@ -50,7 +50,7 @@ expect_lines() {
     printf '%s\n' "$actual"
 }
 
-gbk() { iconv -f UTF-8 -t GBK; }
+gbk() { iconv -f UTF-8 -t CP936; }
 
 walk_session_start "$work" "$reader"
 echo "[$SECONDS s] X server and Wine prefix ready"

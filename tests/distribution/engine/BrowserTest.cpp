@@ -1,5 +1,7 @@
 #include "distribution/engine/Browser.h"
 
+#include "tests/support/BrowserDatagram.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,8 +18,7 @@ Bytes Request(const std::string& text) {
 TEST(Browser, AnswersForItsInstanceInAnyCase) {
     const std::string data =
         "ServerName;VM;InstanceName;home;IsClustered;No;Version;15.0.2000.5;tcp;50123;;";
-    Bytes expected = {0x05, static_cast<std::uint8_t>(data.size()), 0};
-    expected.insert(expected.end(), data.begin(), data.end());
+    const Bytes expected = Request(testing_support::BrowserResponse(data));
     for (const std::string& request :
          {std::string("\x04home\0", 6), std::string("\x04HoMe\0", 6), std::string("\x04home"),
           std::string("\x02"), std::string("\x03")})

@@ -1,5 +1,6 @@
 #include "tests/distribution/engine/RawTdsClient.h"
 #include "tests/support/EngineProcess.h"
+#include "tests/support/TdsPackets.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,9 @@ using engine::Bytes;
 using engine::PacketType;
 using testing_support::BatchPayload;
 using testing_support::EngineProcess;
+using testing_support::Join;
+using testing_support::Packet;
 using testing_support::RawTdsClient;
-
-Bytes Header(std::uint8_t type, std::uint8_t status, std::uint16_t length) {
-    return {type,
-            status,
-            static_cast<std::uint8_t>(length >> 8),
-            static_cast<std::uint8_t>(length),
-            0,
-            0,
-            1,
-            0};
-}
-
-Bytes Join(Bytes first, const Bytes& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 // The reply to a batch ends with a final DONE: 0xFD and two zero status bytes, 13 bytes
 // from the end in TDS 7.4.
@@ -50,17 +37,17 @@ TEST(EngineRobustness, HangsUpOnHostilePacketsAndServesOthers) {
     Bytes oversized;
     // A message that never ends: 40 packets of 32000 bytes without the end-of-message bit.
     for (int i = 0; i < 40; ++i)
-        oversized = Join(Join(oversized, Header(0x01, 0, 32000)), Bytes(32000 - 8, 0x41));
-    Bytes hugeLogin = Header(0x10, 1, 8 + 94);
-    hugeLogin.resize(8 + 94, 0xFF); // every field offset and length far outside the packet
+        oversized = Join({oversized, Packet(0x01, 0, Bytes(32000 - 8, 0x41))});
+    // Every field offset and length far outside the packet.
+    const Bytes hugeLogin = Packet(0x10, 1, Bytes(94, 0xFF));
     const Case cases[] = {
-        {"length shorter than the header", Header(0x12, 1, 4), false},
-        {"length beyond any packet", Header(0x12, 1, 0xFFFF), false},
-        {"unknown packet type", Join(Header(0x77, 1, 12), {1, 2, 3, 4}), false},
-        {"batch before login", Join(Header(0x01, 1, 12), {1, 2, 3, 4}), false},
+        {"length shorter than the header", Packet(0x12, 1, {}, 4), false},
+        {"length beyond any packet", Packet(0x12, 1, {}, 0xFFFF), false},
+        {"unknown packet type", Packet(0x77, 1, {1, 2, 3, 4}), false},
+        {"batch before login", Packet(0x01, 1, {1, 2, 3, 4}), false},
         {"login fields outside the packet", hugeLogin, false},
         {"oversized message", oversized, false},
-        {"truncated packet", Join(Header(0x12, 1, 200), {0, 0, 0}), true},
+        {"truncated packet", Packet(0x12, 1, {0, 0, 0}, 200), true},
     };
     EngineProcess engine;
     RawTdsClient bystander(engine.Port());
@@ -89,7 +76,7 @@ TEST(EngineRobustness, DropsAClientThatTricklesPastTheLoginDeadline) {
     RawTdsClient slow(engine.Port());
     // A PRELOGIN of 200 bytes, one byte every 200 ms: each byte comes well within a second
     // of the last, but the whole would take 40 s.
-    const Bytes prelogin = Join(Header(0x12, 1, 200), Bytes(192, 0xFF));
+    const Bytes prelogin = Packet(0x12, 1, Bytes(192, 0xFF));
     bool hungUp = false;
     for (std::size_t i = 0; i < 30 && !hungUp; ++i) {
         slow.SendRaw({prelogin[i]});

@@ -1,35 +1,19 @@
 #include "distribution/engine/Packets.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/TdsPackets.h"
 
-#include <algorithm>
-#include <iterator>
+#include <gtest/gtest.h>
 
 namespace {
 
 using engine::Bytes;
 using engine::Message;
 using engine::MessageAssembler;
-
-Bytes Packet(std::uint8_t type, std::uint8_t status, const Bytes& payload, std::size_t length = 0) {
-    const std::size_t total = length != 0 ? length : payload.size() + 8;
-    const std::uint8_t header[] = {
-        type, status, static_cast<std::uint8_t>(total >> 8), static_cast<std::uint8_t>(total), 0, 0,
-        1,    0};
-    // Sized at once: GCC 12 at -O3 takes an insert after an 8-byte vector for a write past it.
-    Bytes packet(sizeof header + payload.size());
-    std::copy(payload.begin(), payload.end(),
-              std::copy(std::begin(header), std::end(header), packet.begin()));
-    return packet;
-}
-
-Bytes Join(Bytes first, const Bytes& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
+using testing_support::Join;
+using testing_support::Packet;
 
 TEST(MessageAssembler, JoinsPacketsFedInPiecesIntoOneMessage) {
-    const Bytes stream = Join(Packet(0x01, 0, {1, 2}), Packet(0x01, 1, {3}));
+    const Bytes stream = Join({Packet(0x01, 0, {1, 2}), Packet(0x01, 1, {3})});
     MessageAssembler assembler(1024);
     Message message;
     for (std::uint8_t byte : stream) {
@@ -44,8 +28,8 @@ TEST(MessageAssembler, JoinsPacketsFedInPiecesIntoOneMessage) {
 
 TEST(MessageAssembler, MarksAbandonedMessagesAndResetRequests) {
     MessageAssembler assembler(1024);
-    assembler.Feed(Join(Join(Packet(0x01, 0, {1}), Packet(0x01, 0x03, {2})),
-                        Join(Packet(0x01, 0x09, {3}), Packet(0x03, 0x11, {4}))));
+    assembler.Feed(Join({Packet(0x01, 0, {1}), Packet(0x01, 0x03, {2}), Packet(0x01, 0x09, {3}),
+                         Packet(0x03, 0x11, {4})}));
     const struct {
         bool ignored;
         bool reset;
@@ -69,8 +53,9 @@ TEST(MessageAssembler, RejectsMalformedStreams) {
     } cases[] = {
         {"length below the header", Packet(0x01, 1, {}, 7)},
         {"length above any packet", Packet(0x01, 1, {}, 32768)},
-        {"type changing midway", Join(Packet(0x01, 0, {1}), Packet(0x03, 1, {2}))},
-        {"message over the cap", Join(Packet(0x01, 0, Bytes(10, 0)), Packet(0x01, 1, Bytes(7, 0)))},
+        {"type changing midway", Join({Packet(0x01, 0, {1}), Packet(0x03, 1, {2})})},
+        {"message over the cap",
+         Join({Packet(0x01, 0, Bytes(10, 0)), Packet(0x01, 1, Bytes(7, 0))})},
     };
     for (const auto& entry : cases) {
         MessageAssembler assembler(16);

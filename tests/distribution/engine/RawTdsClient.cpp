@@ -72,21 +72,16 @@ engine::Bytes RpcPayload(std::uint16_t procedureId, const engine::Bytes& paramet
 }
 
 engine::Bytes TextParameter(const std::string& text, std::uint8_t type) {
-    engine::Bytes out = {0,
-                         0,
-                         type,
-                         0x40,
-                         0x1F,
-                         0x09,
-                         0x04,
-                         0xD0,
-                         0x00,
-                         0x34,
-                         static_cast<std::uint8_t>(2 * text.size()),
-                         0};
-    for (char c : text)
-        out.insert(out.end(), {static_cast<std::uint8_t>(c), 0});
-    return out;
+    const engine::Bytes units = engine::Utf8ToUtf16Le(text);
+    engine::ByteWriter out;
+    out.U8(0); // no name
+    out.U8(0); // no status flags
+    out.U8(type);
+    out.U16Le(8000);                                         // the type's largest length in bytes
+    out.Append(engine::Bytes{0x09, 0x04, 0xD0, 0x00, 0x34}); // the collation
+    out.U16Le(static_cast<std::uint16_t>(units.size()));
+    out.Append(units);
+    return out.Take();
 }
 
 ReplySummary Summarize(const engine::Bytes& reply) {

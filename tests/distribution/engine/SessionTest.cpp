@@ -1,5 +1,6 @@
 #include "distribution/engine/Session.h"
 
+#include "distribution/engine/Utf16.h"
 #include "tests/distribution/engine/RawTdsClient.h"
 #include "tests/support/TempDir.h"
 
@@ -80,11 +81,8 @@ TEST_F(SessionTest, SpeaksTheOlderLayoutWithATds71Client) {
     const Bytes version71 = {0x71, 0x00, 0x00, 0x01};
     EXPECT_NE(ack.end(), std::search(ack.begin(), ack.end(), version71.begin(), version71.end()));
     // No ALL_HEADERS before the text, and a four-byte row count in DONE.
-    const std::string sql = "SELECT @@VERSION";
-    Bytes text;
-    for (char c : sql)
-        text.insert(text.end(), {static_cast<std::uint8_t>(c), 0});
-    const Bytes reply = Send(Request(PacketType::SqlBatch, text));
+    const Bytes reply =
+        Send(Request(PacketType::SqlBatch, engine::Utf8ToUtf16Le("SELECT @@VERSION")));
     ASSERT_GE(reply.size(), 9u);
     EXPECT_EQ((Bytes{0xFD, 0x10, 0x00, 0xC1, 0x00, 0x01, 0, 0, 0}),
               Bytes(reply.end() - 9, reply.end()));

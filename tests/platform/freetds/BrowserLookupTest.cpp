@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/freetds/BrowserResponse.h"
+#include "tests/support/BrowserDatagram.h"
 #include "tests/support/HostsFile.h"
 
 #include <chrono>
@@ -20,10 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::freetds::LookupInstance;
-
-std::string Response(const std::string& data) {
-    return std::string{'\x05', static_cast<char>(data.size()), '\0'} + data;
-}
+using testing_support::BrowserResponse;
 
 // A browser on 127.0.0.1:1434 that answers the n-th request it receives with the n-th
 // list of datagrams (an empty list: no answer).
@@ -91,7 +89,8 @@ std::string LookupError(std::vector<std::vector<std::string>> answers) {
 TEST(BrowserLookup, TakesThePortOfTheNamedInstance) {
     if (!testing_support::HostsFileMapsToLoopback("localhost"))
         GTEST_SKIP() << "localhost is not in /etc/hosts: resolving it could ask a DNS server";
-    ScriptedBrowser browser({{Response("InstanceName;OTHER;tcp;1;;InstanceName;HOME;tcp;4321;;")}});
+    ScriptedBrowser browser(
+        {{BrowserResponse("InstanceName;OTHER;tcp;1;;InstanceName;HOME;tcp;4321;;")}});
     const auto endpoint =
         LookupInstance("localhost", "home", std::chrono::steady_clock::now() + 15s);
     EXPECT_EQ(endpoint.address, "127.0.0.1");
@@ -100,7 +99,7 @@ TEST(BrowserLookup, TakesThePortOfTheNamedInstance) {
 }
 
 TEST(BrowserLookup, SkipsNoiseAndAsksAgainWhenNoAnswerCame) {
-    ScriptedBrowser browser({{}, {"noise", Response("InstanceName;home;tcp;4321;;")}});
+    ScriptedBrowser browser({{}, {"noise", BrowserResponse("InstanceName;home;tcp;4321;;")}});
     const auto endpoint =
         LookupInstance("127.0.0.1", "home", std::chrono::steady_clock::now() + 15s);
     EXPECT_EQ(endpoint.port, 4321);
@@ -108,9 +107,9 @@ TEST(BrowserLookup, SkipsNoiseAndAsksAgainWhenNoAnswerCame) {
 }
 
 TEST(BrowserLookup, SaysWhyAnAnswerGivesNoPort) {
-    EXPECT_EQ(LookupError({{Response("InstanceName;other;tcp;4321;;")}}),
+    EXPECT_EQ(LookupError({{BrowserResponse("InstanceName;other;tcp;4321;;")}}),
               "“127.0.0.1”上的 SQL Server Browser 没有实例“home”");
-    EXPECT_EQ(LookupError({{Response("InstanceName;home;np;\\\\pipe;;")}}),
+    EXPECT_EQ(LookupError({{BrowserResponse("InstanceName;home;np;\\\\pipe;;")}}),
               "“127.0.0.1”上的实例“home”不接受 TCP 连接");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/Exception.h"
+#include "tests/support/CurrentDirectoryKept.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/TempDir.h"
 
@@ -15,14 +16,12 @@ namespace {
 // Restores the test process's current directory, which ChDir changes.
 class PosixFileSystemTest : public testing::Test {
 protected:
-    void TearDown() override { fs::current_path(m_start); }
-
     TempDir temp;
     fs::path driveC = temp / "drive_c";
     platform::PosixFileSystem files{platform::DriveMap(driveC.string())};
 
 private:
-    fs::path m_start = fs::current_path();
+    testing_support::CurrentDirectoryKept m_directoryKept; // left before the folder goes
 };
 
 std::string IoError(const std::function<void()>& action) {

@@ -4,6 +4,7 @@
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtShell.h"
 #include "tests/platform/qt/TestApplication.h"
+#include "tests/support/CurrentDirectoryKept.h"
 #include "tests/support/RecordingForm.h"
 #include "tests/support/TempDir.h"
 
@@ -84,7 +85,7 @@ public:
 
 TEST(QtShell, OpensTheDocumentFromTheCurrentDirectory) {
     testing_support::TempDir directory;
-    const auto previous = std::filesystem::current_path();
+    const testing_support::CurrentDirectoryKept kept;
     std::filesystem::current_path(directory.Path());
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler("file", &recorder, "Open");
@@ -92,7 +93,6 @@ TEST(QtShell, OpensTheDocumentFromTheCurrentDirectory) {
     platform::QtShell().OpenDocument("设置固定IP地址.mht");
 
     QDesktopServices::unsetUrlHandler("file");
-    std::filesystem::current_path(previous);
     ASSERT_EQ(recorder.opened.size(), 1u);
     EXPECT_EQ(recorder.opened[0].toLocalFile().toStdString(),
               (directory / "设置固定IP地址.mht").string());

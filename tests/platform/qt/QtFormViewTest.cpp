@@ -1,5 +1,6 @@
 #include "platform/qt/QtFormView.h"
 
+#include "platform/ViewRules.h"
 #include "platform/qt/QtLook.h"
 #include "tests/support/RecordingForm.h"
 
@@ -25,136 +26,21 @@ QString TextOf(QWidget* widget) {
     return qobject_cast<QPushButton*>(widget)->text();
 }
 
-struct WidgetCase {
-    const char* name;
-    const char* className;
-    const char* parent;
-    QRect geometry;
-    const char* text;
-    int pixelSize;
-    bool bold;
-    bool underline;
-    bool enabled;
-    bool hidden;
-};
-
-// Controls without a font of their own take their parent's: the buttons of the server
-// group are drawn in its 14 px bold title font.
-const WidgetCase widgetCases[] = {
-    {"Label5",
-     "QLabel",
-     "Form1",
-     {16, 8, 441, 16},
-     "1、请按顺序执行以下操作！否则可能无法正常使用本软件！！",
-     13,
-     true,
-     false,
-     true,
-     false},
-    {"GroupBox1",
-     "QGroupBox",
-     "Form1",
-     {8, 80, 497, 401},
-     "一、服务端安装（只需在一台做服务器的计算机上安装）",
-     14,
-     true,
-     false,
-     true,
-     false},
-    {"Label1", "QLabel", "GroupBox1", {224, 184, 16, 14}, "ip", 14, true, false, true, true},
-    {"Label2", "QLabel", "GroupBox1", {224, 208, 60, 14}, "计算机名", 14, true, false, true, true},
-    {"Label3",
-     "QLabel",
-     "GroupBox1",
-     {8, 328, 209, 20},
-     "怎样设置固定IP地址？",
-     16,
-     false,
-     true,
-     true,
-     false},
-    {"GroupBox4",
-     "QGroupBox",
-     "GroupBox1",
-     {87, 101, 374, 100},
-     "还原数据库",
-     14,
-     true,
-     false,
-     true,
-     true},
-    {"Label9",
-     "QLabel",
-     "GroupBox4",
-     {19, 60, 80, 16},
-     "备份文件名",
-     16,
-     false,
-     false,
-     true,
-     false},
-    {"Edit8", "QLineEdit", "GroupBox4", {102, 21, 179, 24}, "zabo", 16, false, false, false, false},
-    {"Edit9",
-     "QLineEdit",
-     "GroupBox4",
-     {102, 56, 179, 24},
-     "zabo.bak",
-     16,
-     false,
-     false,
-     true,
-     false},
-    {"BitBtn2",
-     "QPushButton",
-     "GroupBox1",
-     {44, 360, 120, 25},
-     "第一步",
-     14,
-     true,
-     false,
-     true,
-     false},
-    {"BitBtn3",
-     "QPushButton",
-     "GroupBox1",
-     {180, 360, 120, 25},
-     "第二步",
-     14,
-     true,
-     false,
-     false,
-     false},
-    {"BitBtn4",
-     "QPushButton",
-     "GroupBox1",
-     {316, 360, 120, 25},
-     "第三步",
-     14,
-     true,
-     false,
-     false,
-     false},
-    {"BitBtn6",
-     "QPushButton",
-     "GroupBox2",
-     {196, 36, 153, 49},
-     "2、自动环境配置",
-     14,
-     true,
-     false,
-     true,
-     false},
-    {"BitBtn1",
-     "QPushButton",
-     "Form1",
-     {388, 493, 117, 100},
-     "退    出",
-     19,
-     true,
-     false,
-     true,
-     false},
-};
+const char* ClassFor(platform::ControlKind kind) {
+    switch (kind) {
+    case platform::ControlKind::Label:
+        return "QLabel";
+    case platform::ControlKind::GroupBox:
+        return "QGroupBox";
+    case platform::ControlKind::Edit:
+        return "QLineEdit";
+    case platform::ControlKind::BitBtn:
+        return "QPushButton";
+    case platform::ControlKind::Component:
+        break;
+    }
+    return nullptr;
+}
 
 class QtFormViewTest : public testing::Test {
 protected:
@@ -166,25 +52,44 @@ protected:
 };
 
 TEST_F(QtFormViewTest, BuildsEachControlAsDesigned) {
-    view.setObjectName("Form1");
-    for (const WidgetCase& expected : widgetCases) {
+    view.setObjectName(QString::fromStdString(form.Description().name));
+    for (platform::Control* control : form.Controls()) {
+        const platform::ControlDescription& expected = control->Description();
         SCOPED_TRACE(expected.name);
-        QWidget* widget = W(expected.name);
+        QWidget* widget = W(expected.name.c_str());
+        if (expected.kind == platform::ControlKind::Component) {
+            EXPECT_EQ(widget, nullptr);
+            continue;
+        }
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->objectName(), expected.name);
-        EXPECT_STREQ(widget->metaObject()->className(), expected.className);
-        EXPECT_EQ(widget->parentWidget()->objectName(), expected.parent);
-        EXPECT_EQ(widget->geometry(), expected.geometry);
-        EXPECT_EQ(TextOf(widget), QString::fromUtf8(expected.text));
+        EXPECT_EQ(widget->objectName().toStdString(), expected.name);
+        EXPECT_STREQ(widget->metaObject()->className(), ClassFor(expected.kind));
+        EXPECT_EQ(widget->parentWidget()->objectName().toStdString(),
+                  expected.parent.empty() ? form.Description().name : expected.parent);
+        EXPECT_EQ(widget->geometry(),
+                  QRect(expected.left, expected.top, expected.width, expected.height));
+        EXPECT_EQ(TextOf(widget).toStdString(), platform::DisplayText(expected.text, "\n"));
+        const platform::Font font = platform::EffectiveFont(form, expected);
         EXPECT_EQ(widget->font().family(), platform::qt::CjkFamily);
-        EXPECT_EQ(widget->font().pixelSize(), expected.pixelSize);
-        EXPECT_EQ(widget->font().bold(), expected.bold);
-        EXPECT_EQ(widget->font().underline(), expected.underline);
+        EXPECT_EQ(widget->font().pixelSize(), font.pixelSize);
+        EXPECT_EQ(widget->font().bold(), font.bold);
+        EXPECT_EQ(widget->font().underline(), font.underline);
         EXPECT_EQ(widget->isEnabled(), expected.enabled);
-        EXPECT_EQ(widget->isHidden(), expected.hidden);
+        EXPECT_EQ(widget->isHidden(), !expected.visible);
     }
-    EXPECT_EQ(W("ADOCommand1"), nullptr);
-    EXPECT_EQ(W("IdIPWatch1"), nullptr);
+}
+
+// Controls without a font of their own take their parent's: the buttons of the server group
+// are drawn in its title font.
+TEST_F(QtFormViewTest, AControlWithoutAFontOfItsOwnTakesItsParents) {
+    for (platform::Control* control : form.Controls()) {
+        const platform::ControlDescription& description = control->Description();
+        if (description.kind == platform::ControlKind::Component || description.font)
+            continue;
+        SCOPED_TRACE(description.name);
+        EXPECT_EQ(W(description.name.c_str())->font(),
+                  W(description.name.c_str())->parentWidget()->font());
+    }
 }
 
 TEST_F(QtFormViewTest, IsAFixedWindowWithOnlyAMinimiseBox) {

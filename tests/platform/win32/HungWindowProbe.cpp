@@ -6,6 +6,8 @@
 //
 // Exit 0 when the window answered, 1 when the system calls it hung, 2 when it did not answer
 // within a second, 3 when the window or the button is not there, 4 on usage.
+#include "platform/win32/WindowText.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -21,9 +23,7 @@ struct ButtonSearch {
 
 BOOL CALLBACK MatchButton(HWND child, LPARAM search) {
     auto& wanted = *reinterpret_cast<ButtonSearch*>(search);
-    wchar_t text[256] = {};
-    ::GetWindowTextW(child, text, 256);
-    if (std::wcscmp(text, wanted.text) != 0)
+    if (platform::win32::WindowText(child) != wanted.text)
         return TRUE;
     wanted.found = child;
     return FALSE;

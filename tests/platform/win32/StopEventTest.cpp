@@ -1,5 +1,7 @@
 #include "platform/win32/StopEvent.h"
 
+#include "tests/support/CurrentDirectoryKept.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +12,7 @@ using platform::win32::StopEventName;
 
 // The engine and the program that stops it spell the data folder their own ways.
 TEST(StopEvent, EverySpellingOfAFolderNamesOneEvent) {
+    const testing_support::CurrentDirectoryKept kept;
     ASSERT_TRUE(::SetCurrentDirectoryW(L"C:\\"));
     const std::wstring name = StopEventName(L"C:\\Program Files\\Database Engine\\home\\data");
     for (const wchar_t* spelling : {L"C:/Program Files/Database Engine/home/data",

@@ -2,6 +2,8 @@
 // density; dpi-window-test.sh runs this program once for each, naming the density expected
 // in EXPECTED_DPI. The program carries the launcher's manifest and resources.
 #include "platform/DpiScale.h"
+#include "platform/ViewRules.h"
+#include "platform/win32/GdiObject.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32FormView.h"
 #include "platform/win32/WindowDpi.h"
@@ -81,17 +83,18 @@ TEST_F(Win32DpiTest, EverySingleLineTextShownFitsItsControl) {
             continue;
         SCOPED_TRACE(description.name);
         const std::wstring text = platform::win32::Widen(control->Caption());
-        HGDIOBJ old = ::SelectObject(
-            screen, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
         RECT needed{0, 0, 0, 0};
-        ::DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &needed,
-                    DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        ::SelectObject(screen, old);
+        {
+            const platform::win32::SelectedObject font(
+                screen, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+            ::DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &needed,
+                        DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        }
         RECT room{};
         ::GetClientRect(window, &room);
         int width = needed.right;
         if (description.glyph != platform::Glyph::None) // the glyph and the gap beside it
-            width += ScaleToDpi(16 + 4, ExpectedDpi());
+            width += ScaleToDpi(platform::glyphSize + 4, ExpectedDpi());
         EXPECT_LE(width, room.right) << platform::win32::Narrow(text);
         EXPECT_LE(needed.bottom, room.bottom) << platform::win32::Narrow(text);
     }

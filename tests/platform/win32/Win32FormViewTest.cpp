@@ -1,6 +1,8 @@
 #include "platform/win32/Win32FormView.h"
 
+#include "platform/ViewRules.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/WindowText.h"
 #include "tests/support/RecordingForm.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +14,25 @@ namespace {
 using platform::ControlKind;
 using platform::win32::Narrow;
 using platform::win32::Win32FormView;
+using platform::win32::WindowText;
 
 std::string TextOf(HWND window) {
-    wchar_t text[1024] = {};
-    return Narrow(
-        std::wstring(text, static_cast<std::size_t>(::GetWindowTextW(window, text, 1024))));
+    return Narrow(WindowText(window));
 }
 
-// Captions keep their carriage returns; the control shows each as a line break.
-std::string Shown(std::string caption) {
-    std::string shown;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        shown += caption[i];
-        if (caption[i] == '\r' && (i + 1 == caption.size() || caption[i + 1] != '\n'))
-            shown += '\n';
+// The names of the tab stops in the order Tab reaches them: each parent's children in their
+// z-order, a control parent's children where it stands.
+void CollectTabStops(HWND parent, const Win32FormView& view, std::vector<std::string>& names,
+                     const std::vector<platform::Control*>& controls) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        for (const platform::Control* control : controls)
+            if (view.ControlWindow(control->Name()) == child &&
+                (::GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) != 0)
+                names.push_back(control->Name());
+        if ((::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0)
+            CollectTabStops(child, view, names, controls);
     }
-    return shown;
 }
 
 class Win32FormViewTest : public ::testing::Test {
@@ -68,7 +73,7 @@ TEST_F(Win32FormViewTest, EveryControlStandsAtItsPixelsWithItsTextAndState) {
         EXPECT_EQ(place.top, description.top);
         EXPECT_EQ(place.right - place.left, description.width);
         EXPECT_EQ(place.bottom - place.top, description.height);
-        EXPECT_EQ(TextOf(window), Shown(description.text));
+        EXPECT_EQ(TextOf(window), platform::DisplayText(description.text, "\r\n"));
         EXPECT_EQ(::IsWindowEnabled(window) != FALSE, description.enabled);
         EXPECT_EQ((::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0, description.visible);
         if (!description.parent.empty()) {
@@ -102,6 +107,13 @@ TEST_F(Win32FormViewTest, FontsHaveTheirFaceSizeWeightAndChineseCharacterSet) {
         EXPECT_EQ(look.lfUnderline != 0, expected.underline);
         EXPECT_EQ(look.lfCharSet, GB2312_CHARSET);
     }
+}
+
+TEST_F(Win32FormViewTest, TabFollowsGroupsThenTheirChildren) {
+    std::vector<std::string> chain;
+    CollectTabStops(m_view.Window(), m_view, chain, m_form.Controls());
+    EXPECT_EQ(chain, (std::vector<std::string>{"Edit8", "Edit9", "BitBtn2", "BitBtn3", "BitBtn4",
+                                               "BitBtn5", "BitBtn6", "BitBtn1"}));
 }
 
 TEST_F(Win32FormViewTest, FollowsEveryChangeOfAControl) {

@@ -1,11 +1,13 @@
 #include "platform/win32/Win32MessageBoxes.h"
 
 #include "platform/win32/WideText.h"
+#include "platform/win32/WindowText.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -13,6 +15,7 @@ namespace {
 
 using platform::win32::Narrow;
 using platform::win32::Widen;
+using platform::win32::WindowText;
 
 class TitledApplication : public platform::Application {
 public:
@@ -40,10 +43,9 @@ BOOL CALLBACK NoteStatic(HWND child, LPARAM found) {
         return TRUE;
     if ((::GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
         seen.hasIcon = seen.hasIcon || ::SendMessageW(child, STM_GETICON, 0, 0) != 0;
-    wchar_t text[256] = {};
-    const int length = ::GetWindowTextW(child, text, 256);
-    if (length > 0)
-        seen.texts.push_back(Narrow(std::wstring(text, static_cast<std::size_t>(length))));
+    const std::wstring text = WindowText(child);
+    if (!text.empty())
+        seen.texts.push_back(Narrow(text));
     return TRUE;
 }
 

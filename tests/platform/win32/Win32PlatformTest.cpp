@@ -1,6 +1,7 @@
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/SystemComputerName.h"
+#include "platform/Utf8Path.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Clock.h"
@@ -8,6 +9,7 @@
 #include "platform/win32/Win32LocalAddress.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Shell.h"
+#include "tests/support/CurrentDirectoryKept.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitForFile.h"
 
@@ -18,33 +20,23 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::win32;
+using platform::Utf8String;
 using platform::Win32Application;
 using platform::Win32Clock;
 using platform::Win32FileSystem;
 using platform::Win32LocalAddress;
 using platform::Win32Processes;
 using platform::Win32Shell;
+using testing_support::CurrentDirectoryKept;
 using testing_support::TempDir;
 using testing_support::WaitForFile;
-
-std::string Utf8(const fs::path& path) {
-    return Narrow(path.wstring());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-    return TempDir::Read(path);
-}
 
 // The marker program, built beside this test.
 fs::path MarkerProgram() {
@@ -52,16 +44,6 @@ fs::path MarkerProgram() {
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     return fs::path(self).parent_path() / "marker_program.exe";
 }
-
-// Restores the process's current directory, which the tests change.
-class CurrentDirectoryKept {
-public:
-    CurrentDirectoryKept() : m_directory(fs::current_path()) {}
-    ~CurrentDirectoryKept() { fs::current_path(m_directory); }
-
-private:
-    fs::path m_directory;
-};
 
 TEST(SystemComputerName, IsTheNameWindowsKeeps) {
     wchar_t expected[64] = {};
@@ -91,12 +73,12 @@ TEST(Win32Clock, WaitsAtLeastTheTimeGiven) {
 
 TEST(Win32FileSystem, ChangesDirectoryOrRaisesTheRunTimeError) {
     TempDir dir;
-    WriteFile(dir / "file", "x");
+    dir.Write("file", "x");
     fs::create_directories(dir.Path() / L"中文 目录");
     const CurrentDirectoryKept kept;
     Win32FileSystem files;
 
-    files.ChDir(Utf8(dir.Path() / L"中文 目录"));
+    files.ChDir(Utf8String(dir.Path() / L"中文 目录"));
     EXPECT_EQ(fs::current_path(), dir.Path() / L"中文 目录");
 
     const struct {
@@ -105,10 +87,10 @@ TEST(Win32FileSystem, ChangesDirectoryOrRaisesTheRunTimeError) {
         int code;
         const char* text;
     } failures[] = {
-        {"missing folder", Utf8(dir / "missing"), 2, "File not found"},
-        {"missing parent", Utf8(dir / "missing" / "deeper"), 3, "Invalid filename"},
-        {"a file", Utf8(dir / "file"), 267, "I/O error 267"},
-        {"through a file", Utf8(dir / "file" / "deeper"), 3, "Invalid filename"},
+        {"missing folder", Utf8String(dir / "missing"), 2, "File not found"},
+        {"missing parent", Utf8String(dir / "missing" / "deeper"), 3, "Invalid filename"},
+        {"a file", Utf8String(dir / "file"), 267, "I/O error 267"},
+        {"through a file", Utf8String(dir / "file" / "deeper"), 3, "Invalid filename"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.what);
@@ -125,30 +107,33 @@ TEST(Win32FileSystem, ChangesDirectoryOrRaisesTheRunTimeError) {
 
 TEST(Win32FileSystem, CopiesUnlessTheDestinationExists) {
     TempDir dir;
-    WriteFile(dir / "hjpz.ini", "new");
+    dir.Write("hjpz.ini", "new");
     const CurrentDirectoryKept kept;
     fs::current_path(dir.Path());
-    const fs::path destination = dir.Path() / L"蔚檀" / "hjpz.ini";
+    const fs::path client = fs::path(L"蔚檀") / "hjpz.ini";
+    const fs::path destination = dir.Path() / client;
     fs::create_directories(destination.parent_path());
     Win32FileSystem files;
 
-    EXPECT_EQ(files.CopyFileFailIfExists("hjpz.ini", Utf8(destination)).outcome,
+    EXPECT_EQ(files.CopyFileFailIfExists("hjpz.ini", Utf8String(destination)).outcome,
               platform::CopyOutcome::Copied);
-    EXPECT_EQ(ReadFile(destination), "new");
+    EXPECT_EQ(TempDir::Read(destination), "new");
 
-    WriteFile(destination, "old");
-    EXPECT_EQ(files.CopyFileFailIfExists("hjpz.ini", Utf8(destination)).outcome,
+    dir.Write(client, "old");
+    EXPECT_EQ(files.CopyFileFailIfExists("hjpz.ini", Utf8String(destination)).outcome,
               platform::CopyOutcome::DestinationExists);
-    EXPECT_EQ(ReadFile(destination), "old");
+    EXPECT_EQ(TempDir::Read(destination), "old");
 
-    const auto missingSource = files.CopyFileFailIfExists("absent.ini", Utf8(dir / "copy.ini"));
+    const auto missingSource =
+        files.CopyFileFailIfExists("absent.ini", Utf8String(dir / "copy.ini"));
     EXPECT_EQ(missingSource.outcome, platform::CopyOutcome::Failed);
-    EXPECT_EQ(
-        missingSource.reason.rfind("CopyFileW(absent.ini, " + Utf8(dir / "copy.ini") + "): ", 0),
-        0u)
+    EXPECT_EQ(missingSource.reason.rfind(
+                  "CopyFileW(absent.ini, " + Utf8String(dir / "copy.ini") + "): ", 0),
+              0u)
         << missingSource.reason;
-    EXPECT_EQ(files.CopyFileFailIfExists("hjpz.ini", Utf8(dir / "missing" / "hjpz.ini")).outcome,
-              platform::CopyOutcome::Failed);
+    EXPECT_EQ(
+        files.CopyFileFailIfExists("hjpz.ini", Utf8String(dir / "missing" / "hjpz.ini")).outcome,
+        platform::CopyOutcome::Failed);
 }
 
 // The launcher copies its configuration to a fixed "c:\Program Files\..." path. A 32-bit
@@ -157,7 +142,7 @@ TEST(Win32FileSystem, CopiesUnlessTheDestinationExists) {
 // the copy failing, never succeeding somewhere the client does not look.
 TEST(Win32FileSystem, CopiesIntoProgramFilesAsNamedNeverItsX86Twin) {
     TempDir dir;
-    WriteFile(dir / "hjpz.ini", "new");
+    dir.Write("hjpz.ini", "new");
     const CurrentDirectoryKept kept;
     fs::current_path(dir.Path());
     const std::wstring folder = L"蔚檀 test " + std::to_wstring(::GetCurrentProcessId());
@@ -171,10 +156,10 @@ TEST(Win32FileSystem, CopiesIntoProgramFilesAsNamedNeverItsX86Twin) {
         {native, platform::CopyOutcome::Copied},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Utf8(c.installed));
+        SCOPED_TRACE(Utf8String(c.installed));
         fs::create_directories(c.installed);
         const auto copied =
-            Win32FileSystem().CopyFileFailIfExists("hjpz.ini", Utf8(native / "hjpz.ini"));
+            Win32FileSystem().CopyFileFailIfExists("hjpz.ini", Utf8String(native / "hjpz.ini"));
         EXPECT_EQ(copied.outcome, c.outcome) << copied.reason;
         EXPECT_FALSE(fs::exists(x86 / "hjpz.ini"));
         EXPECT_EQ(fs::exists(native / "hjpz.ini"), c.outcome == platform::CopyOutcome::Copied);
@@ -186,7 +171,8 @@ TEST(Win32FileSystem, CopiesIntoProgramFilesAsNamedNeverItsX86Twin) {
 class Win32ProcessesTest : public ::testing::Test {
 protected:
     // The distribution's folder, with a blank and Chinese characters in its name.
-    fs::path Distribution() const { return m_dir.Path() / L"安装 目录"; }
+    static inline const fs::path distribution = L"安装 目录";
+    fs::path Distribution() const { return m_dir.Path() / distribution; }
 
     TempDir m_dir;
     CurrentDirectoryKept m_kept;
@@ -199,7 +185,7 @@ TEST_F(Win32ProcessesTest, StartsAProgramOfTheCurrentDirectory) {
     fs::current_path(Distribution());
     m_processes.WinExec("MSSQL.exe");
     ASSERT_TRUE(WaitForFile(Distribution() / "MSSQL.exe.ran"));
-    const std::string started = ReadFile(Distribution() / "MSSQL.exe.ran");
+    const std::string started = TempDir::Read(Distribution() / "MSSQL.exe.ran");
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(started.data()),
                            started.size() / sizeof(wchar_t)),
               Distribution().wstring());
@@ -209,7 +195,7 @@ TEST_F(Win32ProcessesTest, StartsAProgramOfTheCurrentDirectory) {
 // The interpreter is the system's: a cmd.exe in the current folder is never searched for.
 TEST_F(Win32ProcessesTest, RunsABatchFileThroughTheCommandInterpreter) {
     fs::create_directories(Distribution());
-    WriteFile(Distribution() / "start.bat", "@echo ran> \"%~dp0started.txt\"\r\n");
+    m_dir.Write(distribution / "start.bat", "@echo ran> \"%~dp0started.txt\"\r\n");
     fs::copy_file(MarkerProgram(), Distribution() / "cmd.exe");
     fs::current_path(Distribution());
     m_processes.WinExec("start.bat");
@@ -224,11 +210,12 @@ TEST_F(Win32ProcessesTest, RaisesNamingTheProgramThatCannotStart) {
         m_processes.WinExec("zabo.exe");
         ADD_FAILURE() << "no exception";
     } catch (const platform::Exception& error) {
-        EXPECT_EQ(std::string(error.what())
-                      .rfind(platform::messages::CannotStart(
-                                 "zabo.exe", "CreateProcessW(" + Utf8(Distribution() / "zabo.exe")),
-                             0),
-                  0u)
+        EXPECT_EQ(
+            std::string(error.what())
+                .rfind(platform::messages::CannotStart(
+                           "zabo.exe", "CreateProcessW(" + Utf8String(Distribution() / "zabo.exe")),
+                       0),
+            0u)
             << error.what();
     }
 }
@@ -267,19 +254,36 @@ TEST(Win32Shell, OpensTheDocumentOfTheCurrentFolder) {
     const CopyingDocumentType type;
     TempDir dir;
     const std::wstring name = std::wstring(L"帮助 文档") + CopyingDocumentType::kExtension;
-    WriteFile(dir.Path() / name, "help");
+    dir.Write(name, "help");
     const CurrentDirectoryKept kept;
     fs::current_path(dir.Path());
     Win32Shell().OpenDocument(Narrow(name));
     ASSERT_TRUE(WaitForFile(dir.Path() / (name + L".opened")));
-    EXPECT_EQ(ReadFile(dir.Path() / (name + L".opened")), "help");
+    EXPECT_EQ(TempDir::Read(dir.Path() / (name + L".opened")), "help");
 }
 
+// The desktop's shell is asked for the document by its full path, then, as it does not
+// answer (as under Wine), this process's shell; neither reports the missing document.
 TEST(Win32Shell, AMissingDocumentIsNotReported) {
     TempDir dir;
     const CurrentDirectoryKept kept;
     fs::current_path(dir.Path());
     EXPECT_NO_THROW(Win32Shell().OpenDocument("设置固定IP地址.mht"));
+
+    struct Request {
+        std::wstring fullPath, verb;
+        int show;
+    };
+    std::vector<Request> asked;
+    Win32Shell shell([&](const std::wstring& fullPath, const wchar_t* verb, int show) {
+        asked.push_back({fullPath, verb, show});
+        return false;
+    });
+    EXPECT_NO_THROW(shell.OpenDocument("设置固定IP地址.mht"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(fs::path(asked[0].fullPath), dir.Path() / L"设置固定IP地址.mht");
+    EXPECT_EQ(asked[0].verb, L"open");
+    EXPECT_EQ(asked[0].show, SW_SHOWNORMAL);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
-#include "platform/win32/WideText.h"
+#include "platform/Utf8Path.h"
 #include "tests/platform/ProfileCases.h"
 #include "tests/platform/win32/FromCodePage936.h"
 #include "tests/support/TempDir.h"
@@ -12,15 +12,14 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::Utf8String;
 using platform::Win32ProfileStore;
-using platform::win32::Narrow;
 using testing_support::TempDir;
 
 const std::string original =
@@ -29,13 +28,13 @@ const std::string original =
 class Win32ProfileStoreTest : public ::testing::Test {
 protected:
     // A Chinese folder name with a blank: the path must reach the W functions whole.
-    fs::path Folder() const { return m_dir.Path() / L"安装 目录"; }
+    static inline const fs::path folder = L"安装 目录";
+    fs::path Folder() const { return m_dir.Path() / folder; }
     fs::path Ini() const { return Folder() / "hjpz.ini"; }
-    std::string IniPath() const { return Narrow(Ini().wstring()); }
+    std::string IniPath() const { return Utf8String(Ini()); }
     void WriteIni(const std::string& bytes) const {
-        fs::create_directories(Folder());
         ::SetFileAttributesW(Ini().c_str(), FILE_ATTRIBUTE_NORMAL);
-        std::ofstream(Ini(), std::ios::binary | std::ios::trunc) << bytes;
+        m_dir.Write(folder / "hjpz.ini", bytes);
     }
     std::set<std::wstring> FilesInFolder() const {
         std::set<std::wstring> names;
@@ -93,7 +92,7 @@ TEST_F(Win32ProfileStoreTest, FailsOnAReadOnlyFileOrAMissingFolderAndKeepsTheFil
     EXPECT_EQ(FilesInFolder(), std::set<std::wstring>{L"hjpz.ini"});
     ::SetFileAttributesW(Ini().c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    const std::string missing = Narrow((m_dir.Path() / "missing" / "hjpz.ini").wstring());
+    const std::string missing = Utf8String(m_dir.Path() / "missing" / "hjpz.ini");
     EXPECT_FALSE(m_store.WriteString(missing, "ip", "ip", "1"));
     EXPECT_FALSE(fs::exists(m_dir.Path() / "missing"));
 }

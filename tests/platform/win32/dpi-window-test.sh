@@ -11,13 +11,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 command -v Xvfb >/dev/null || { echo "no Xvfb"; exit 77; }
 
-# shellcheck source=../../../tools/private-display.sh
-source "$root/tools/private-display.sh"
+# shellcheck source=../../../tools/wine-environment.sh
+source "$root/tools/wine-environment.sh"
 work=$(mktemp -d)
-trap 'end_private_display "$work"' EXIT
-start_private_display "$work" 1600x1400
-export WINEPREFIX="$work/prefix"
-bash "$root/tools/make-wine-prefix.sh"
+trap 'wine_environment_stop; rm -rf "$work"' EXIT
+wine_environment_start "$work" 1600x1400
 
 status=0
 for dpi in 96 120 144 192; do

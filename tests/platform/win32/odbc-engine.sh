@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The stand-in engine for the ODBC tests, run natively beside Wine: "start" makes the backup,
-# an odbcinst.ini whose driver "SQL Server" is FreeTDS's (the library of the tested programs'
-# width), and starts the engine on loopback as the instance "home" with its browser on UDP
-# 1434; "stop" ends it.
-# Usage: odbc-engine.sh start <tdsengine> <folder> <backup content> <libtdsodbc.so>
+# The stand-in engine for the ODBC tests, run natively beside Wine: "start" copies the
+# distribution's backup, makes an odbcinst.ini whose driver "SQL Server" is FreeTDS's (the
+# library of the tested programs' width), and starts the engine on loopback as the instance
+# "home" with its browser on UDP 1434; "stop" ends it.
+# Usage: odbc-engine.sh start <tdsengine> <folder> <zabo.bak> <libtdsodbc.so>
 #        odbc-engine.sh stop <tdsengine> <folder>
 set -euo pipefail
-action=$1 engine=$2 folder=$3 content=${4:-} driver=${5:-}
+action=$1 engine=$2 folder=$3 backup=${4:-} driver=${5:-}
 
 if [[ $action == stop ]]; then
     [[ -f $folder/pid ]] && kill "$(cat "$folder/pid")" 2>/dev/null || true
@@ -15,7 +15,7 @@ fi
 
 rm -rf "$folder"
 mkdir -p "$folder/data"
-"$engine" --make-backup "$folder/zabo.bak" --database zabo --content "$content"
+cp "$backup" "$folder/zabo.bak"
 [[ -f $driver ]] || { echo "FreeTDS's ODBC driver is not installed: no $driver"; exit 1; }
 printf '[SQL Server]\nDriver=%s\n' "$driver" >"$folder/odbcinst.ini"
 

@@ -1,0 +1,64 @@
+#include "platform/ViewRules.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace platform {
+
+std::string DisplayText(const std::string& caption, std::string_view lineBreak) {
+    std::string text;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '\r' || caption[i] == '\n') {
+            text += lineBreak;
+            if (caption[i] == '\r' && i + 1 < caption.size() && caption[i + 1] == '\n')
+                ++i;
+        } else {
+            text += caption[i];
+        }
+    }
+    return text;
+}
+
+std::vector<const ControlDescription*> TabSequence(const std::vector<Control*>& controls) {
+    std::vector<const ControlDescription*> sequence;
+    auto visit = [&](auto& self, const std::string& parent) -> void {
+        std::vector<const ControlDescription*> children;
+        for (const Control* control : controls) {
+            const ControlDescription& child = control->Description();
+            if (child.parent == parent &&
+                (child.tabOrder >= 0 || child.kind == ControlKind::GroupBox))
+                children.push_back(&child);
+        }
+        const auto order = [](const ControlDescription* child) {
+            return child->tabOrder >= 0 ? child->tabOrder : INT_MAX;
+        };
+        std::stable_sort(children.begin(), children.end(),
+                         [&](const auto* a, const auto* b) { return order(a) < order(b); });
+        for (const ControlDescription* child : children) {
+            sequence.push_back(child);
+            if (child->kind == ControlKind::GroupBox)
+                self(self, child->name);
+        }
+    };
+    visit(visit, std::string());
+    return sequence;
+}
+
+Rgb RgbOf(Color color) {
+    struct NamedColor {
+        Color color;
+        Rgb rgb;
+    };
+    static constexpr NamedColor namedColors[] = {
+        {Color::BtnFace, {0xF0, 0xF0, 0xF0}}, {Color::WindowText, {0x00, 0x00, 0x00}},
+        {Color::Red, {0xFF, 0x00, 0x00}},     {Color::Navy, {0x00, 0x00, 0x80}},
+        {Color::Blue, {0x00, 0x00, 0xFF}},    {Color::Fuchsia, {0xFF, 0x00, 0xFF}},
+        {Color::Yellow, {0xFF, 0xFF, 0x00}},
+    };
+    for (const auto& [named, rgb] : namedColors)
+        if (named == color)
+            return rgb;
+    return {0x00, 0x00, 0x00};
+}
+
+} // namespace platform
