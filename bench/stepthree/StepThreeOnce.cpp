@@ -5,8 +5,8 @@
 //   step_three_once DISTRIBUTION-DIR
 #include "mainwindow/TForm1.h"
 #include "platform/HostDrives.h"
+#include "platform/SystemComputerName.h"
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
-#include "platform/posix/PosixComputerName.h"
 #include "platform/posix/PosixLocalAddress.h"
 #include "platform/posix/PosixProfileStore.h"
 #include "tests/support/FakePlatform.h"
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const platform::DriveMap drives = platform::HostDriveMap();
     testing_support::FakePlatform fake;
     fake.exeName = drives.WindowsPath(std::string(argv[1]) + "/launcher");
-    platform::PosixComputerName computerName;
+    platform::SystemComputerName computerName;
     platform::FreeTdsDatabaseCommand database;
     platform::PosixLocalAddress localAddress;
     platform::PosixProfileStore profiles(drives);

@@ -4,7 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <system_error>
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -98,9 +98,9 @@ CommandRunner::Outcome CommandRunner::Restore(const RestoreStatement& restore, T
 
     try {
         m_data.Store({restore.database, backup.content});
-    } catch (const std::system_error& error) {
+    } catch (const std::runtime_error& error) {
         return fail({3634, 1, 16,
-                     "The operating system returned the error '" + error.code().message() +
+                     "The operating system returned the error '" + std::string(error.what()) +
                          "' while attempting 'RestoreContainer' on '" + restore.database + "'."});
     }
 

@@ -1,15 +1,15 @@
 #include "distribution/engine/DataFolder.h"
 
-#include "platform/ReplaceFile.h"
+#include "platform/ErrorText.h"
+#include "platform/ReplaceFileAtomically.h"
 #include "platform/Utf8Path.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string_view>
-#include <system_error>
 
 namespace engine {
 namespace {
@@ -84,8 +84,9 @@ void DataFolder::Store(const BackupImage& image) {
     const std::lock_guard lock(m_mutex);
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::string path = platform::Utf8String(target);
-    if (!platform::ReplaceFile(path, {content}))
-        throw std::system_error(errno, std::generic_category(), "replace " + path);
+    if (!platform::ReplaceFileAtomically(path, {content}))
+        throw std::runtime_error(
+            platform::FailedCall("ReplaceFileAtomically", path, platform::LastError()));
     m_names[Folded(image.database)] = image.database;
 }
 

@@ -2,15 +2,14 @@
 #include "distribution/engine/Engine.h"
 #include "distribution/engine/Listening.h"
 #include "distribution/engine/Options.h"
+#include "platform/ErrorText.h"
 #include "platform/HostComputerName.h"
 #include "platform/HostDrives.h"
 #include "platform/HostProcess.h"
-#include "platform/ReplaceFile.h"
+#include "platform/ReplaceFileAtomically.h"
 #include "platform/Sockets.h"
 #include "platform/Utf8Path.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,8 +25,9 @@ namespace {
 // half written.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
     const std::string utf8 = platform::Utf8String(path);
-    if (!platform::ReplaceFile(utf8, {bytes}))
-        throw std::runtime_error("cannot write " + utf8 + ": " + std::strerror(errno));
+    if (!platform::ReplaceFileAtomically(utf8, {bytes}))
+        throw std::runtime_error(
+            platform::FailedCall("ReplaceFileAtomically", utf8, platform::LastError()));
 }
 
 int MakeBackup(const engine::MakeBackupOptions& options) {

@@ -1,18 +1,20 @@
 #include "distribution/windows/EngineControl.h"
 
-#include "platform/win32/AtomicFile.h"
+#include "platform/ErrorText.h"
+#include "platform/RegularFile.h"
+#include "platform/win32/Handle.h"
 #include "platform/win32/StopEvent.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
 
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
 namespace standin {
 namespace {
 
-using platform::win32::ErrorText;
 using platform::win32::Handle;
 using platform::win32::Narrow;
 
@@ -20,8 +22,8 @@ constexpr DWORD pollMs = 100;
 constexpr DWORD startTimeoutMs = 60'000;
 constexpr DWORD stopTimeoutMs = 10'000;
 
-[[noreturn]] void Fail(const std::string& what) {
-    throw std::runtime_error(what + ": " + ErrorText(::GetLastError()));
+[[noreturn]] void Fail(const char* call, const std::wstring& what) {
+    throw std::runtime_error(platform::FailedCall(call, Narrow(what), platform::LastError()));
 }
 
 std::wstring Quoted(const std::wstring& path) {
@@ -29,8 +31,10 @@ std::wstring Quoted(const std::wstring& path) {
 }
 
 bool HasContent(const std::wstring& file) {
-    const auto content = platform::win32::ReadWholeFile(file);
-    return content.state == platform::win32::FileState::Present && !content.bytes.empty();
+    const auto content =
+        platform::ReadRegularFile(Narrow(file), std::numeric_limits<std::size_t>::max());
+    const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&content);
+    return bytes != nullptr && !bytes->empty();
 }
 
 HANDLE OpenInheritable(const std::wstring& file, DWORD access, DWORD disposition) {
@@ -38,7 +42,7 @@ HANDLE OpenInheritable(const std::wstring& file, DWORD access, DWORD disposition
     const HANDLE handle = ::CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        Fail("cannot open " + Narrow(file));
+        Fail("CreateFileW", file);
     return handle;
 }
 
@@ -52,7 +56,7 @@ HANDLE CreateDetached(const std::wstring& program, std::wstring commandLine,
     std::vector<char> storage(size);
     const auto attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
     if (!::InitializeProcThreadAttributeList(attributes, 1, 0, &size))
-        Fail("InitializeProcThreadAttributeList");
+        Fail("InitializeProcThreadAttributeList", program);
     HANDLE inherited[] = {input, output};
     const bool listed =
         ::UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
@@ -76,7 +80,7 @@ HANDLE CreateDetached(const std::wstring& program, std::wstring commandLine,
     ::DeleteProcThreadAttributeList(attributes);
     ::SetLastError(error);
     if (!created)
-        Fail("cannot start " + Narrow(program));
+        Fail("CreateProcessW", program);
     ::CloseHandle(started.hThread);
     return started.hProcess;
 }
@@ -88,7 +92,7 @@ EngineControl::EngineControl(std::wstring instanceFolder)
       m_lock(::CreateMutexW(
           nullptr, FALSE, (platform::win32::StopEventName(File(L"data")) + L"-control").c_str())) {
     if (!m_lock.Valid())
-        Fail("CreateMutexW");
+        Fail("CreateMutexW", m_folder);
     // An abandoned lock is taken over: its holder ended, whatever it was doing.
     const DWORD waited = ::WaitForSingleObject(m_lock.Get(), startTimeoutMs + stopTimeoutMs);
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
@@ -111,7 +115,7 @@ StartOutcome EngineControl::Start() const {
         return StartOutcome::AlreadyRunning;
     const std::wstring portFile = File(L"engine.port");
     if (!::DeleteFileW(portFile.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        Fail("cannot remove " + Narrow(portFile));
+        Fail("DeleteFileW", portFile);
 
     const Handle input(OpenInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING));
     const Handle log(OpenInheritable(File(L"engine.log"), FILE_APPEND_DATA, OPEN_ALWAYS));
@@ -151,10 +155,10 @@ StopOutcome EngineControl::Stop() const {
         if (!event.Valid()) {
             if (::GetLastError() == ERROR_FILE_NOT_FOUND)
                 return StopOutcome::NotRunning;
-            Fail("cannot ask the engine in " + Narrow(m_folder) + " to stop");
+            Fail("OpenEventW", m_folder);
         }
         if (!::SetEvent(event.Get()))
-            Fail("cannot ask the engine in " + Narrow(m_folder) + " to stop");
+            Fail("SetEvent", m_folder);
     }
     // The event goes with the engine's process, after it has removed its files.
     for (DWORD waited = 0; Running(); waited += pollMs) {

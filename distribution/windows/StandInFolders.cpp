@@ -1,5 +1,6 @@
 #include "distribution/windows/StandInFolders.h"
 
+#include "platform/ErrorText.h"
 #include "platform/win32/ProgramPath.h"
 #include "platform/win32/WideText.h"
 
@@ -16,8 +17,7 @@ template <typename Call> std::wstring Fetch(const char* name, Call call) {
     for (;;) {
         const DWORD length = call(text.data(), static_cast<DWORD>(text.size()));
         if (length == 0)
-            throw std::runtime_error(std::string(name) + ": " +
-                                     platform::win32::ErrorText(::GetLastError()));
+            throw std::runtime_error(platform::FailedCall(name, "", platform::LastError()));
         if (length < text.size()) {
             text.resize(length);
             return text;
@@ -54,8 +54,8 @@ std::wstring TemporaryFolder() {
 std::wstring OwnFolder() {
     const std::wstring file = platform::win32::ProgramPath();
     if (file.empty())
-        throw std::runtime_error("GetModuleFileNameW: " +
-                                 platform::win32::ErrorText(::GetLastError()));
+        throw std::runtime_error(
+            platform::FailedCall("GetModuleFileNameW", "", platform::LastError()));
     return file.substr(0, file.find_last_of(L'\\'));
 }
 

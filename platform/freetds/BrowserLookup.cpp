@@ -16,7 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace platform::browser {
+namespace platform::freetds {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -130,4 +130,4 @@ InstanceEndpoint LookupInstance(const std::string& host, const std::string& inst
     throw Exception(messages::NoBrowserAnswered(host, instance));
 }
 
-} // namespace platform::browser
+} // namespace platform::freetds

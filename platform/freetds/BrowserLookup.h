@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::browser {
+namespace platform::freetds {
 
 struct InstanceEndpoint {
     std::string address; // numeric, the address that answered
@@ -18,4 +18,4 @@ struct InstanceEndpoint {
 InstanceEndpoint LookupInstance(const std::string& host, const std::string& instance,
                                 std::chrono::steady_clock::time_point deadline);
 
-} // namespace platform::browser
+} // namespace platform::freetds

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace platform::browser {
+namespace platform::freetds {
 namespace {
 
 constexpr char instanceRequestType = 0x04;
@@ -88,4 +88,4 @@ const ServerInstance* FindInstance(const std::vector<ServerInstance>& instances,
     return nullptr;
 }
 
-} // namespace platform::browser
+} // namespace platform::freetds

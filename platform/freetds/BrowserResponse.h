@@ -8,7 +8,7 @@
 
 // The SQL Server Browser protocol on UDP port 1434, without the sockets: the request for
 // one named instance and the server's answer.
-namespace platform::browser {
+namespace platform::freetds {
 
 inline constexpr std::uint16_t browserPort = 1434;
 
@@ -29,4 +29,4 @@ std::optional<std::vector<ServerInstance>> ParseResponse(std::string_view datagr
 const ServerInstance* FindInstance(const std::vector<ServerInstance>& instances,
                                    const std::string& name);
 
-} // namespace platform::browser
+} // namespace platform::freetds

@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 #include <string>
 
-namespace platform {
+namespace platform::freetds {
 namespace {
 
 constexpr const char* libraryName = "libsybdb.so.5";
@@ -61,4 +61,4 @@ const DbLib& LoadDbLib() {
     return loaded.entries;
 }
 
-} // namespace platform
+} // namespace platform::freetds

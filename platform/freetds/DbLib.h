@@ -3,7 +3,7 @@
 #include <sybdb.h>
 #include <sybfront.h>
 
-namespace platform {
+namespace platform::freetds {
 
 // The db-lib entry points the database command uses, loaded from FreeTDS's library when
 // the first command runs rather than when the launcher starts: that library and the TLS
@@ -31,4 +31,4 @@ struct DbLib {
 // Loads the library once per process; raises an Exception naming it and the reason.
 const DbLib& LoadDbLib();
 
-} // namespace platform
+} // namespace platform::freetds

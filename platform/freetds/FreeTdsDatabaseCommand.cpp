@@ -100,15 +100,15 @@ std::string ResolveServer(const DataSource& source, Clock::time_point deadline) 
     if (source.instance.empty())
         return ServerName(source.host, defaultPort);
     try {
-        const auto endpoint = browser::LookupInstance(source.host, source.instance, deadline);
+        const auto endpoint = freetds::LookupInstance(source.host, source.instance, deadline);
         return ServerName(endpoint.address, endpoint.port);
     } catch (const Exception& failure) {
         CannotConnect(source.text, failure.what());
     }
 }
 
-const DbLib& StartDbLib() {
-    const DbLib& db = LoadDbLib();
+const freetds::DbLib& StartDbLib() {
+    const freetds::DbLib& db = freetds::LoadDbLib();
     static const bool started = [&db] {
         if (db.dbinit() == FAIL)
             return false;
@@ -122,10 +122,10 @@ const DbLib& StartDbLib() {
     return db;
 }
 
-using Login = std::unique_ptr<LOGINREC, decltype(DbLib::dbloginfree)>;
-using Connection = std::unique_ptr<DBPROCESS, decltype(DbLib::dbclose)>;
+using Login = std::unique_ptr<LOGINREC, decltype(freetds::DbLib::dbloginfree)>;
+using Connection = std::unique_ptr<DBPROCESS, decltype(freetds::DbLib::dbclose)>;
 
-Login MakeLogin(const DbLib& db, const ConnectionSettings& settings) {
+Login MakeLogin(const freetds::DbLib& db, const ConnectionSettings& settings) {
     Login login(db.dblogin(), db.dbloginfree);
     if (!login)
         CannotConnect(settings.dataSource.text, messages::NoLoginRecord());
@@ -145,7 +145,7 @@ Login MakeLogin(const DbLib& db, const ConnectionSettings& settings) {
 
 // Every result and row must be read: a server stops a restore that its client stops
 // reading, leaving the database half restored.
-void DrainResults(const DbLib& db, DBPROCESS* process) {
+void DrainResults(const freetds::DbLib& db, DBPROCESS* process) {
     for (;;) {
         const RETCODE result = db.dbresults(process);
         if (result == NO_MORE_RESULTS || (result == FAIL && db.dbdead(process)))
@@ -162,7 +162,7 @@ void DrainResults(const DbLib& db, DBPROCESS* process) {
 
 void FreeTdsDatabaseCommand::Execute(const std::string& connectionString,
                                      const std::string& commandText) {
-    const DbLib& db = StartDbLib();
+    const freetds::DbLib& db = StartDbLib();
     const ConnectionSettings settings = ParseConnectionString(connectionString);
     const std::string& source = settings.dataSource.text;
     const auto deadline = Clock::now() + connectBudget;

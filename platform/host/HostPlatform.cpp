@@ -1,8 +1,8 @@
 #include "platform/host/HostPlatform.h"
 
 #include "platform/HostDrives.h"
+#include "platform/SystemComputerName.h"
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
-#include "platform/posix/PosixComputerName.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixLocalAddress.h"
 #include "platform/posix/PosixProcesses.h"
@@ -32,16 +32,16 @@ struct HostPlatform::Parts {
                                          localAddress, boxes, processes,    profiles, shell} {}
 
     DriveMap drives;
-    qt::QtApplication application;
-    qt::QtClock clock;
-    PosixComputerName computerName;
+    QtApplication application;
+    QtClock clock;
+    SystemComputerName computerName;
     FreeTdsDatabaseCommand database;
     PosixFileSystem files;
     PosixLocalAddress localAddress;
     PosixProfileStore profiles;
     PosixProcesses processes;
-    qt::QtMessageBoxes boxes;
-    qt::QtShell shell;
+    QtMessageBoxes boxes;
+    QtShell shell;
     Platform components;
 };
 

@@ -1,9 +1,10 @@
 #include "platform/host/HostPlatform.h"
 
+#include "platform/SystemComputerName.h"
+
 #include "platform/win32/OdbcDatabaseCommand.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Clock.h"
-#include "platform/win32/Win32ComputerName.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32LocalAddress.h"
 #include "platform/win32/Win32MessageBoxes.h"
@@ -19,16 +20,16 @@ struct HostPlatform::Parts {
           boxes(application), components{application,  clock, computerName, database, files,
                                          localAddress, boxes, processes,    profiles, shell} {}
 
-    win32::Win32Application application;
-    win32::Win32Clock clock;
-    win32::Win32ComputerName computerName;
-    win32::OdbcDatabaseCommand database;
-    win32::Win32FileSystem files;
-    win32::Win32LocalAddress localAddress;
-    win32::Win32ProfileStore profiles;
-    win32::Win32Processes processes;
-    win32::Win32MessageBoxes boxes;
-    win32::Win32Shell shell;
+    Win32Application application;
+    Win32Clock clock;
+    SystemComputerName computerName;
+    OdbcDatabaseCommand database;
+    Win32FileSystem files;
+    Win32LocalAddress localAddress;
+    Win32ProfileStore profiles;
+    Win32Processes processes;
+    Win32MessageBoxes boxes;
+    Win32Shell shell;
     Platform components;
 };
 

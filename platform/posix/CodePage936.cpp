@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iconv.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 // glibc's CP936 is Windows' code page 936 (GBK with the euro sign at 0x80). No //TRANSLIT:
@@ -47,4 +47,4 @@ std::optional<std::string> ToCodePage936(std::string_view utf8) {
     return result;
 }
 
-} // namespace platform
+} // namespace platform::posix

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::posix {
 
 FileDescriptor::~FileDescriptor() {
     if (m_fd >= 0)
@@ -28,4 +28,4 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-} // namespace platform
+} // namespace platform::posix

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace platform {
+namespace platform::posix {
 
 // Owns an open file descriptor and closes it at the end of its scope.
 class FileDescriptor {
@@ -24,4 +24,4 @@ private:
 // Writes every byte, going on after interrupted and short writes; false with errno set.
 bool WriteAll(int fd, std::string_view bytes);
 
-} // namespace platform
+} // namespace platform::posix

@@ -1,8 +1,8 @@
 #include "platform/posix/PosixProcesses.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
-#include "platform/posix/WindowsErrors.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -54,20 +54,23 @@ void PosixProcesses::WinExec(const std::string& fileName) {
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
-        throw Exception(messages::CannotStart(fileName, ErrorText(errno)));
+        throw Exception(messages::CannotStart(fileName, FailedCall("pipe2", fileName, errno)));
     const pid_t child = ::fork();
     if (child == 0)
         RunDetached(argv, report[1]);
     ::close(report[1]);
-    int error = child < 0 ? errno : 0;
-    if (child > 0) {
-        ::waitpid(child, nullptr, 0);
-        if (::read(report[0], &error, sizeof error) != sizeof error)
-            error = 0;
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        throw Exception(messages::CannotStart(fileName, FailedCall("fork", fileName, error)));
     }
+    ::waitpid(child, nullptr, 0);
+    int error = 0;
+    if (::read(report[0], &error, sizeof error) != sizeof error)
+        error = 0;
     ::close(report[0]);
     if (error != 0)
-        throw Exception(messages::CannotStart(fileName, ErrorText(error)));
+        throw Exception(messages::CannotStart(fileName, FailedCall("execv", argv[0], error)));
 }
 
 } // namespace platform

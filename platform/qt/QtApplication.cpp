@@ -3,14 +3,14 @@
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtLook.h"
 
-namespace platform::qt {
+namespace platform {
 
 QtApplication::QtApplication(int& argc, char** argv, std::string exeName)
     : m_application(argc, argv), m_exeName(std::move(exeName)) {
     // Message boxes show Chinese text too: name the CJK family rather than have every
     // box search for a fallback font.
     QFont font = QApplication::font();
-    font.setFamily(QString::fromLatin1(CjkFamily));
+    font.setFamily(QString::fromLatin1(qt::CjkFamily));
     QApplication::setFont(font);
 }
 
@@ -20,10 +20,10 @@ void QtApplication::SetTitle(const std::string& title) {
 }
 
 int QtApplication::Run(Form& mainForm) {
-    QtFormView view(mainForm);
+    qt::QtFormView view(mainForm);
     view.show();
     QApplication::exec();
     return 0;
 }
 
-} // namespace platform::qt
+} // namespace platform

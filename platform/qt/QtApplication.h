@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace platform::qt {
+namespace platform {
 
 // The application object over QApplication, which it owns: construct it first, before
 // any widget. The executable name is given as the Windows path the launcher reports.
@@ -28,4 +28,4 @@ private:
     std::string m_title;
 };
 
-} // namespace platform::qt
+} // namespace platform

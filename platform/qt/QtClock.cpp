@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-namespace platform::qt {
+namespace platform {
 namespace {
 
 // Swallows what the user does to any window. The event loop's own flag to leave user input
@@ -68,4 +68,4 @@ void QtClock::Sleep(unsigned milliseconds) {
     application->removeEventFilter(&drop);
 }
 
-} // namespace platform::qt
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 
-namespace platform::qt {
+namespace platform {
 
 // Fixed waits. On the thread of the event loop the wait runs a nested event loop until it
 // is over: the windows keep painting and answering the desktop, show the busy cursor, and
@@ -13,4 +13,4 @@ public:
     void Sleep(unsigned milliseconds) override;
 };
 
-} // namespace platform::qt
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-namespace platform::qt {
+namespace platform {
 
 namespace {
 
@@ -25,4 +25,4 @@ void QtMessageBoxes::ShowError(const std::string& text) {
     ShowBox(QMessageBox::Critical, m_application.Title(), text);
 }
 
-} // namespace platform::qt
+} // namespace platform

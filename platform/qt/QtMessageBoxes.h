@@ -3,7 +3,7 @@
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
 
-namespace platform::qt {
+namespace platform {
 
 // Modal boxes captioned with the application's title as it is when each box opens,
 // centred on the screen, with one OK button.
@@ -18,4 +18,4 @@ private:
     const Application& m_application;
 };
 
-} // namespace platform::qt
+} // namespace platform

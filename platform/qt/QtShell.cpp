@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QUrl>
 
-namespace platform::qt {
+namespace platform {
 
 // Resolved here, at the call: the current directory is what the name is relative to.
 void QtShell::OpenDocument(const std::string& document) {
@@ -12,4 +12,4 @@ void QtShell::OpenDocument(const std::string& document) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-} // namespace platform::qt
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/Shell.h"
 
-namespace platform::qt {
+namespace platform {
 
 // Opens documents with the desktop's default handler for their type.
 class QtShell : public Shell {
@@ -10,4 +10,4 @@ public:
     void OpenDocument(const std::string& document) override;
 };
 
-} // namespace platform::qt
+} // namespace platform

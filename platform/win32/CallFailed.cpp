@@ -1,16 +1,12 @@
 #include "platform/win32/CallFailed.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
-#include "platform/win32/WideText.h"
-
-#include <windows.h>
-
-#include <string>
 
 namespace platform::win32 {
 
 void ThrowCallFailed(const char* call) {
-    throw Exception(std::string(call) + ": " + ErrorText(::GetLastError()));
+    throw Exception(FailedCall(call, "", LastError()));
 }
 
 } // namespace platform::win32

@@ -1,6 +1,7 @@
 // Delay-loaded DLLs come from the system folder only, whatever this Windows' default search,
 // and one that is missing is reported by name. Compiled into every program that links the
 // delay-import libraries, whose helper calls these hooks.
+#include "platform/ErrorText.h"
 #include "platform/Messages.h"
 #include "platform/win32/SystemDlls.h"
 #include "platform/win32/WideText.h"
@@ -22,7 +23,7 @@ namespace {
     const std::string function = info.dlp.fImportByName ? std::string(info.dlp.szProcName)
                                                         : "#" + std::to_string(info.dlp.dwOrdinal);
     const std::wstring text = platform::win32::Widen(platform::messages::CannotLoadSystemFunction(
-        info.szDll, function, platform::win32::ErrorText(error)));
+        info.szDll, function, platform::ErrorText(static_cast<int>(error))));
     ::MessageBoxW(nullptr, text.c_str(), nullptr, MB_ICONERROR | MB_OK);
     ::ExitProcess(1);
 }

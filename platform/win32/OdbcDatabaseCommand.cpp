@@ -14,7 +14,7 @@
 #include <iterator>
 #include <vector>
 
-namespace platform::win32 {
+namespace platform {
 namespace {
 
 constexpr SQLULEN loginTimeoutSeconds = 15;
@@ -43,7 +43,8 @@ std::vector<Diagnostic> Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
             std::min<std::size_t>(static_cast<std::size_t>(length), SQL_MAX_MESSAGE_LENGTH - 1));
         while (message.starts_with(L'[') && message.find(L']') != std::wstring_view::npos)
             message.remove_prefix(message.find(L']') + 1);
-        found.push_back({Narrow(reinterpret_cast<const wchar_t*>(state)), Narrow(message)});
+        found.push_back(
+            {win32::Narrow(reinterpret_cast<const wchar_t*>(state)), win32::Narrow(message)});
     }
 }
 
@@ -139,7 +140,7 @@ void OdbcDatabaseCommand::Execute(const std::string& connectionString,
     const OdbcHandle connection(SQL_HANDLE_DBC, environment.Get());
     ::SQLSetConnectAttrW(connection.Get(), SQL_ATTR_LOGIN_TIMEOUT,
                          reinterpret_cast<SQLPOINTER>(loginTimeoutSeconds), 0);
-    std::wstring odbcText = Widen(OdbcConnectionString(settings));
+    std::wstring odbcText = win32::Widen(OdbcConnectionString(settings));
     const SQLRETURN connected =
         ::SQLDriverConnectW(connection.Get(), nullptr, reinterpret_cast<SQLWCHAR*>(odbcText.data()),
                             SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -151,7 +152,7 @@ void OdbcDatabaseCommand::Execute(const std::string& connectionString,
         const OdbcHandle statement(SQL_HANDLE_STMT, connection.Get());
         ::SQLSetStmtAttrW(statement.Get(), SQL_ATTR_QUERY_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(commandTimeoutSeconds), 0);
-        std::wstring text = Widen(commandText);
+        std::wstring text = win32::Widen(commandText);
         SQLRETURN result =
             ::SQLExecDirectW(statement.Get(), reinterpret_cast<SQLWCHAR*>(text.data()), SQL_NTS);
         // Informational messages come with success; only failed results carry errors.
@@ -170,4 +171,4 @@ void OdbcDatabaseCommand::Execute(const std::string& connectionString,
         Raise(errors, source, &messages::CommandFailed);
 }
 
-} // namespace platform::win32
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/DatabaseCommand.h"
 
-namespace platform::win32 {
+namespace platform {
 
 // The database command over ODBC with the driver "SQL Server", which every Windows has. The
 // connection string's Data Source, User ID, Password and Initial Catalog become SERVER, UID,
@@ -14,4 +14,4 @@ public:
     void Execute(const std::string& connectionString, const std::string& commandText) override;
 };
 
-} // namespace platform::win32
+} // namespace platform

@@ -28,20 +28,4 @@ std::string Narrow(std::wstring_view utf16) {
     return result;
 }
 
-std::string ErrorText(unsigned long code) {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0)
-        return "error " + std::to_string(code);
-    std::wstring_view message(text, length);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L' ' || message.back() == L'.'))
-        message.remove_suffix(1);
-    std::string result = Narrow(message) + " (" + std::to_string(code) + ")";
-    ::LocalFree(text);
-    return result;
-}
-
 } // namespace platform::win32

@@ -10,7 +10,4 @@ namespace platform::win32 {
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
 
-// The system's words for a GetLastError code, as UTF-8, without the trailing line break.
-std::string ErrorText(unsigned long code);
-
 } // namespace platform::win32

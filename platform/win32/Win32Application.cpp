@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-namespace platform::win32 {
+namespace platform {
 
 Win32Application::Win32Application() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
@@ -14,11 +14,11 @@ Win32Application::Win32Application() {
 }
 
 std::string Win32Application::ExeName() const {
-    return Narrow(ProgramPath());
+    return win32::Narrow(win32::ProgramPath());
 }
 
 int Win32Application::Run(Form& mainForm) {
-    Win32FormView view(mainForm);
+    win32::Win32FormView view(mainForm);
     m_view = &view;
     m_viewThread = ::GetCurrentThreadId();
     view.Run();
@@ -33,4 +33,4 @@ void Win32Application::Wait(unsigned milliseconds) {
         ::Sleep(milliseconds);
 }
 
-} // namespace platform::win32
+} // namespace platform

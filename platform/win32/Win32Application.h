@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+namespace platform {
 
+namespace win32 {
 class Win32FormView;
+}
 
 // The application object: the title, the running program's own path and the message loop
 // of the one main window.
@@ -28,8 +30,8 @@ public:
 
 private:
     std::string m_title;
-    Win32FormView* m_view = nullptr;
+    win32::Win32FormView* m_view = nullptr;
     DWORD m_viewThread = 0;
 };
 
-} // namespace platform::win32
+} // namespace platform

@@ -2,10 +2,10 @@
 
 #include "platform/win32/Win32Application.h"
 
-namespace platform::win32 {
+namespace platform {
 
 void Win32Clock::Sleep(unsigned milliseconds) {
     m_application.Wait(milliseconds);
 }
 
-} // namespace platform::win32
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 
-namespace platform::win32 {
+namespace platform {
 
 class Win32Application;
 
@@ -16,4 +16,4 @@ private:
     Win32Application& m_application;
 };
 
-} // namespace platform::win32
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/FileSystem.h"
 
-namespace platform::win32 {
+namespace platform {
 
 // The current directory and copies on real Windows paths; the system's error codes are
 // already the run-time's I/O error codes.
@@ -13,4 +13,4 @@ public:
                                     const std::string& destination) override;
 };
 
-} // namespace platform::win32
+} // namespace platform

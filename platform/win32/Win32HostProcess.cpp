@@ -1,5 +1,6 @@
 #include "platform/HostProcess.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Utf8Path.h"
 #include "platform/win32/StopEvent.h"
 #include "platform/win32/WideText.h"
@@ -44,10 +45,10 @@ std::vector<std::string> CommandLineArguments(int, char**) {
 
 void HoldStopRequests(const std::filesystem::path& dataFolder) {
     // Manual reset: once requested, a stop stays requested.
-    const HANDLE event =
-        ::CreateEventW(nullptr, TRUE, FALSE, win32::StopEventName(dataFolder.wstring()).c_str());
+    const std::wstring name = win32::StopEventName(dataFolder.wstring());
+    const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, name.c_str());
     if (event == nullptr)
-        throw std::runtime_error("CreateEventW: " + win32::ErrorText(::GetLastError()));
+        throw std::runtime_error(FailedCall("CreateEventW", win32::Narrow(name), LastError()));
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {
         ::CloseHandle(event);
         throw std::runtime_error("another engine serves " + Utf8String(dataFolder));

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+namespace platform {
 
 std::string Win32LocalAddress::LocalIP() {
     // The host's own name, as gethostname gives it.
@@ -15,7 +15,7 @@ std::string Win32LocalAddress::LocalIP() {
     DWORD size = 256;
     if (!::GetComputerNameExW(ComputerNameDnsHostname, host, &size) || size == 0)
         throw Exception(messages::NoComputerName());
-    return FirstIPv4AddressOf(Narrow(std::wstring_view(host, size)));
+    return FirstIPv4AddressOf(win32::Narrow(std::wstring_view(host, size)));
 }
 
-} // namespace platform::win32
+} // namespace platform

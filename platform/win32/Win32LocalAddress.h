@@ -2,7 +2,7 @@
 
 #include "platform/LocalAddress.h"
 
-namespace platform::win32 {
+namespace platform {
 
 // The first IPv4 address of the host's own name, through Winsock.
 class Win32LocalAddress : public LocalAddress {
@@ -10,4 +10,4 @@ public:
     std::string LocalIP() override;
 };
 
-} // namespace platform::win32
+} // namespace platform

@@ -4,11 +4,12 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+namespace platform {
 namespace {
 
 void ShowBox(const std::string& title, const std::string& text, UINT icon) {
-    ::MessageBoxW(::GetActiveWindow(), Widen(text).c_str(), Widen(title).c_str(), MB_OK | icon);
+    ::MessageBoxW(::GetActiveWindow(), win32::Widen(text).c_str(), win32::Widen(title).c_str(),
+                  MB_OK | icon);
 }
 
 } // namespace
@@ -21,4 +22,4 @@ void Win32MessageBoxes::ShowError(const std::string& text) {
     ShowBox(m_application.Title(), text, MB_ICONERROR);
 }
 
-} // namespace platform::win32
+} // namespace platform

@@ -3,7 +3,7 @@
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
 
-namespace platform::win32 {
+namespace platform {
 
 // MessageBoxW, captioned with the application's title and owned by the active window, so
 // that the main window takes no input while a box is open.
@@ -18,4 +18,4 @@ private:
     const Application& m_application;
 };
 
-} // namespace platform::win32
+} // namespace platform

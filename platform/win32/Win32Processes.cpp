@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Processes.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/win32/FullPath.h"
@@ -9,7 +10,7 @@
 
 #include <cwctype>
 
-namespace platform::win32 {
+namespace platform {
 namespace {
 
 bool EndsWithBat(std::wstring name) {
@@ -29,7 +30,7 @@ std::wstring CommandInterpreter() {
 } // namespace
 
 void Win32Processes::WinExec(const std::string& fileName) {
-    const std::wstring program = FullPath(Widen(fileName));
+    const std::wstring program = win32::FullPath(win32::Widen(fileName));
     std::wstring application = program;
     std::wstring commandLine = L"\"" + program + L"\"";
     if (EndsWithBat(program)) {
@@ -45,9 +46,10 @@ void Win32Processes::WinExec(const std::string& fileName) {
     PROCESS_INFORMATION started{};
     if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                           nullptr, nullptr, &startup, &started))
-        throw Exception(messages::CannotStart(fileName, ErrorText(::GetLastError())));
+        throw Exception(messages::CannotStart(
+            fileName, FailedCall("CreateProcessW", win32::Narrow(application), LastError())));
     ::CloseHandle(started.hThread);
     ::CloseHandle(started.hProcess);
 }
 
-} // namespace platform::win32
+} // namespace platform

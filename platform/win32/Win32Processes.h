@@ -2,7 +2,7 @@
 
 #include "platform/Processes.h"
 
-namespace platform::win32 {
+namespace platform {
 
 // Starts a program of the current directory hidden, without waiting for it; a ".bat" runs
 // through the system's cmd.exe, named by its full path so that cmd never takes it for a
@@ -12,4 +12,4 @@ public:
     void WinExec(const std::string& fileName) override;
 };
 
-} // namespace platform::win32
+} // namespace platform

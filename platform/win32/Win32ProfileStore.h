@@ -2,7 +2,7 @@
 
 #include "platform/ProfileFileStore.h"
 
-namespace platform::win32 {
+namespace platform {
 
 // The profile file on a real Windows path, converted with code page 936 and replaced whole
 // through a flushed temporary file. A read-only file fails every operation.
@@ -14,4 +14,4 @@ private:
     bool Apply(const std::string& file, const Edit& edit) const override;
 };
 
-} // namespace platform::win32
+} // namespace platform

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace platform::win32 {
+namespace platform {
 
 // Opens a document with the shell's "open" verb: through the desktop's shell, so that it
 // opens with the operator's rights, or, where there is none, this process's shell, owned by
@@ -27,4 +27,4 @@ private:
     DesktopShell m_desktopShell;
 };
 
-} // namespace platform::win32
+} // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/Sockets.h"
 
+#include "platform/ErrorText.h"
 #include "platform/win32/WideText.h"
 
 #include <winsock2.h>
@@ -17,9 +18,7 @@ namespace {
 class WinsockCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "winsock"; }
-    std::string message(int code) const override {
-        return win32::ErrorText(static_cast<unsigned long>(code));
-    }
+    std::string message(int code) const override { return ErrorText(code); }
 };
 
 const std::error_category& Winsock() {
@@ -112,7 +111,7 @@ ResolvedName ResolveName(const std::string& name) {
     ADDRINFOW* found = nullptr;
     if (const int error = ::GetAddrInfoW(win32::Widen(name).c_str(), nullptr, &hints, &found);
         error != 0)
-        return {{}, win32::ErrorText(static_cast<unsigned long>(error))};
+        return {{}, ErrorText(error)};
     const std::unique_ptr<ADDRINFOW, decltype(&::FreeAddrInfoW)> owned(found, ::FreeAddrInfoW);
     ResolvedName resolved;
     for (const ADDRINFOW* entry = found; entry != nullptr; entry = entry->ai_next) {

@@ -46,7 +46,7 @@ struct Walk {
     }
 
     TempDir temp;
-    platform::qt::QtMessageBoxes boxes{TestApplication()};
+    platform::QtMessageBoxes boxes{TestApplication()};
     std::ostringstream out;
     int exitCode = -1;
 };

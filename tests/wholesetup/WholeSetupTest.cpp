@@ -2,9 +2,9 @@
 // stand-in engine they install, FreeTDS over loopback and the real files. Only the
 // waits are virtual, and the boxes are recorded instead of shown.
 #include "mainwindow/TForm1.h"
+#include "platform/SystemComputerName.h"
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
 #include "platform/posix/CodePage936.h"
-#include "platform/posix/PosixComputerName.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixLocalAddress.h"
 #include "platform/posix/PosixProcesses.h"
@@ -84,7 +84,7 @@ private:
 };
 
 std::string Gbk(const std::string& utf8) {
-    return platform::ToCodePage936(utf8).value();
+    return platform::posix::ToCodePage936(utf8).value();
 }
 
 class WholeSetup : public testing::Test {
@@ -136,7 +136,7 @@ protected:
     platform::DriveMap drives{driveC.string()};
     FakePlatform fake;
     ProgramWaitingClock clock{instance / "engine.port", dist};
-    platform::PosixComputerName computerName;
+    platform::SystemComputerName computerName;
     RecordingDatabase database;
     platform::PosixFileSystem files{drives};
     platform::PosixLocalAddress localAddress;
@@ -240,14 +240,16 @@ TEST_F(WholeSetup, StepsWhoseProgramCannotStart) {
     auto components = Components();
     TForm1 form(components);
     form.Click("BitBtn2");
-    EXPECT_EQ(Boxes(), std::vector<std::string>{
-                           "error 无法启动程序“MSSQL.exe”：No such file or directory."});
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{
+                  "error 无法启动程序“MSSQL.exe”：execv(./MSSQL.exe): No such file or directory."});
     EXPECT_TRUE(clock.waits.empty());
     EXPECT_TRUE(form.BitBtn2.Enabled() && form.BitBtn1.Enabled());
 
     fs::remove(dist / "zabo.exe");
     form.Click("BitBtn5");
-    EXPECT_EQ(Boxes().back(), "error 无法启动程序“zabo.exe”：No such file or directory.");
+    EXPECT_EQ(Boxes().back(),
+              "error 无法启动程序“zabo.exe”：execv(./zabo.exe): No such file or directory.");
 }
 
 TEST_F(WholeSetup, StepOneWithoutDriveC) {
@@ -264,8 +266,8 @@ TEST_F(WholeSetup, ConfigurationCopyOnlyWhereTheClientIs) {
     TForm1 form(components);
     form.Click("BitBtn6");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"error 无法将“hjpz.ini”复制到“c:\\Program "
-                                                "Files\\蔚檀\\hjpz.ini”：c:\\Program "
-                                                "Files\\蔚檀: No such file or directory."});
+                                                "Files\\蔚檀\\hjpz.ini”：mkostemp(c:\\Program "
+                                                "Files\\蔚檀): No such file or directory."});
 
     // A configuration already in the client's folder is kept, and the step is done.
     fs::create_directories(clientFolder);

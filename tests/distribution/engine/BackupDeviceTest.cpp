@@ -34,6 +34,7 @@ TEST(BackupDevice, GivesTheWindowsErrorOfEachFailure) {
     const auto notAFolder = folder.Write("plain", "x");
     // Nobody ever writes to it: opening it for reading the usual way would wait for ever.
     const auto fifo = folder / "fifo.bak";
+    std::filesystem::create_symlink("loop.bak", folder / "loop.bak");
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0644));
     const testing_support::FilePermissionsEnforced enforced;
     const struct {
@@ -47,6 +48,7 @@ TEST(BackupDevice, GivesTheWindowsErrorOfEachFailure) {
         {locked, 5},
         {fifo, 5},
         {"/dev/null", 5},
+        {folder / "loop.bak", 1921},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(entry.code, ErrorCode(ReadBackupDevice(entry.path.string()))) << entry.path;

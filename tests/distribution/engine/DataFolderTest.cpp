@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <system_error>
+#include <stdexcept>
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(DataFolder, LeavesTheOldDatabaseWhenAStoreFails) {
     std::filesystem::permissions(folder / "data", std::filesystem::perms::owner_read |
                                                       std::filesystem::perms::owner_exec);
     const testing_support::FilePermissionsEnforced enforced;
-    EXPECT_THROW(data.Store({"zabo", Bytes{2, 2}}), std::system_error);
+    EXPECT_THROW(data.Store({"zabo", Bytes{2, 2}}), std::runtime_error);
     EXPECT_EQ(before, TempDir::Read(data.FileFor("zabo")));
 }
 

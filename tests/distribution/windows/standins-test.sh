@@ -121,7 +121,7 @@ while IFS='|' read -r program removed log untouched; do
     code=0
     run_in "$broken" "$program" || code=$?
     [[ $code != 0 ]] || fail "$program without $removed exited with 0"
-    logged "$log" "cannot read $(winepath -w "$broken/$removed")"
+    logged "$log" "ReadRegularFile($(winepath -w "$broken/$removed")): "
     [[ ! -e $untouched ]] || fail "$program without $removed made $untouched"
 done <<TABLE
 MSSQL.exe|engine/tdsengine.exe|$instance/setup.log|$instance/bin

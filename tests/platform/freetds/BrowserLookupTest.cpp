@@ -20,7 +20,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using platform::browser::LookupInstance;
+using platform::freetds::LookupInstance;
 using testing_support::BrowserResponse;
 
 // A browser on 127.0.0.1:1434 that answers the n-th request it receives with the n-th
@@ -31,7 +31,7 @@ public:
         : m_socket(::socket(AF_INET, SOCK_DGRAM, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(platform::browser::browserPort);
+        address.sin_port = htons(platform::freetds::browserPort);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             throw std::runtime_error("cannot bind 127.0.0.1:1434");

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace platform::browser;
+using namespace platform::freetds;
 using testing_support::BrowserResponse;
 
 TEST(BrowserResponse, RequestIsTypeNameAndNul) {

@@ -1,4 +1,4 @@
-#include "platform/posix/PosixComputerName.h"
+#include "platform/SystemComputerName.h"
 #include "platform/WindowsComputerName.h"
 #include "tests/support/EnvironmentVariable.h"
 
@@ -10,19 +10,21 @@ namespace {
 
 using testing_support::EnvironmentVariable;
 
-TEST(PosixComputerName, TakesTheWindowsVariableAsItStands) {
+TEST(SystemComputerName, TakesTheWindowsVariableAsItStands) {
     EnvironmentVariable name("COMPUTERNAME", "服务器 1.lan");
-    EXPECT_EQ(platform::PosixComputerName().GetComputerNameA(), "服务器 1.lan");
+    EXPECT_EQ(platform::SystemComputerName().GetComputerNameA(), "服务器 1.lan");
 }
 
-TEST(PosixComputerName, OtherwiseTheWindowsNameOfTheHostName) {
+TEST(SystemComputerName, OtherwiseTheWindowsNameOfTheHostName) {
     char host[256] = {};
     ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
     EnvironmentVariable name("COMPUTERNAME", "");
-    EXPECT_EQ(platform::PosixComputerName().GetComputerNameA(), platform::WindowsComputerName(host))
+    EXPECT_EQ(platform::SystemComputerName().GetComputerNameA(),
+              platform::WindowsComputerName(host))
         << "COMPUTERNAME empty";
     ::unsetenv("COMPUTERNAME");
-    EXPECT_EQ(platform::PosixComputerName().GetComputerNameA(), platform::WindowsComputerName(host))
+    EXPECT_EQ(platform::SystemComputerName().GetComputerNameA(),
+              platform::WindowsComputerName(host))
         << "COMPUTERNAME unset";
 }
 

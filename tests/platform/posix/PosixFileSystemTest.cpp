@@ -48,11 +48,11 @@ TEST_F(PosixFileSystemTest, ChDirFailuresCarryTheWindowsCode) {
     EXPECT_EQ(IoError([&] { files.ChDir("c:\\"); }), "Invalid filename");
     fs::create_directories(driveC / "denied");
     temp.Write("drive_c/file", "x");
+    fs::create_symlink("loop", driveC / "loop");
     const std::pair<std::string, std::string> cases[] = {
-        {"c:\\missing", "File not found"},
-        {"c:\\missing\\deeper", "Invalid filename"},
-        {"e:\\setup", "Invalid filename"},
-        {"c:\\file", "I/O error 267"},
+        {"c:\\missing", "File not found"},        {"c:\\missing\\deeper", "Invalid filename"},
+        {"e:\\setup", "Invalid filename"},        {"c:\\file", "I/O error 267"},
+        {"c:\\file\\deeper", "Invalid filename"}, {"c:\\loop", "I/O error 1921"},
     };
     // Not a structured binding: Clang 14 cannot capture one in a lambda.
     for (const auto& c : cases)
@@ -97,12 +97,12 @@ TEST_F(PosixFileSystemTest, CopyFailuresNameWhatFailed) {
         std::string source, destination, reason;
     };
     const Case cases[] = {
-        {"missing.ini", "c:\\Program Files\\x.ini", "missing.ini: No such file or directory"},
+        {"missing.ini", "c:\\Program Files\\x.ini", "open(missing.ini): No such file or directory"},
         {"hjpz.ini", "c:\\Program Files\\蔚檀\\hjpz.ini",
-         "c:\\Program Files\\蔚檀: No such file or directory"},
+         "mkostemp(c:\\Program Files\\蔚檀): No such file or directory"},
         {"hjpz.ini", "c:\\Program Files\\denied\\hjpz.ini",
-         "c:\\Program Files\\denied: Permission denied"},
-        {"hjpz.ini", "q:\\hjpz.ini", "q:\\hjpz.ini: No such file or directory"},
+         "mkostemp(c:\\Program Files\\denied): Permission denied"},
+        {"hjpz.ini", "q:\\hjpz.ini", "open(q:\\hjpz.ini): No such file or directory"},
     };
     for (const auto& c : cases) {
         const auto result = files.CopyFileFailIfExists(c.source, c.destination);

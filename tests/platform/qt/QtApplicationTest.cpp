@@ -20,7 +20,7 @@
 namespace {
 
 TEST(QtApplication, RunsTheWindowUntilTheFormClosesIt) {
-    platform::qt::QtApplication& application = TestApplication();
+    platform::QtApplication& application = TestApplication();
     application.SetTitle("筠栎软件安装程序");
     EXPECT_EQ(application.Title(), "筠栎软件安装程序");
     EXPECT_EQ(application.ExeName(), "C:\\setup\\launcher.exe");
@@ -48,7 +48,7 @@ TEST(QtMessageBoxes, ShowTheTextUnderTheApplicationTitleWithOneOkButton) {
         {"error", &platform::MessageBoxes::ShowError, QMessageBox::Critical},
     };
     TestApplication().SetTitle("标题");
-    platform::qt::QtMessageBoxes boxes(TestApplication());
+    platform::QtMessageBoxes boxes(TestApplication());
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.title);
         QString title, text;
@@ -90,7 +90,7 @@ TEST(QtShell, OpensTheDocumentFromTheCurrentDirectory) {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler("file", &recorder, "Open");
 
-    platform::qt::QtShell().OpenDocument("设置固定IP地址.mht");
+    platform::QtShell().OpenDocument("设置固定IP地址.mht");
 
     QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(recorder.opened.size(), 1u);

@@ -37,7 +37,7 @@ protected:
 
     RecordingForm form;
     platform::qt::QtFormView view{form};
-    platform::qt::QtClock clock;
+    platform::QtClock clock;
 };
 
 // During a wait on the window's thread the window repaints when asked, shows the busy

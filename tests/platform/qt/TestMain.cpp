@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-platform::qt::QtApplication* application = nullptr;
+platform::QtApplication* application = nullptr;
 }
 
-platform::qt::QtApplication& TestApplication() {
+platform::QtApplication& TestApplication() {
     return *application;
 }
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     // Listing the tests at build time runs without ctest's environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::qt::QtApplication app(argc, argv, "C:\\setup\\launcher.exe");
+    platform::QtApplication app(argc, argv, "C:\\setup\\launcher.exe");
     application = &app;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::win32::OdbcDatabaseCommand;
+using platform::OdbcDatabaseCommand;
 
 // The engine the test run started on loopback as "home", with its browser on UDP 1434; the
 // backup lies in its folder, named here by the path Wine gives the host's root.

@@ -22,7 +22,7 @@ TEST(OdbcLoginTimeout, GivesUpOnAServerThatNeverAnswers) {
     const auto started = std::chrono::steady_clock::now();
     std::string error = "no error";
     try {
-        platform::win32::OdbcDatabaseCommand().Execute(
+        platform::OdbcDatabaseCommand().Execute(
             "Provider=SQLOLEDB.1;Password=tulip;Persist Security Info=True;User ID=sa;"
             "Initial Catalog=master;Data Source=" +
                 source,

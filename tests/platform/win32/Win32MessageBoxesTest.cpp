@@ -67,7 +67,7 @@ SeenBox AnswerBox(const std::string& title) {
 
 TEST(Win32MessageBoxes, ShowTheTextUnderTheTitleWithTheRightIcon) {
     TitledApplication application;
-    platform::win32::Win32MessageBoxes boxes(application);
+    platform::Win32MessageBoxes boxes(application);
     const struct {
         const char* what;
         std::function<void()> show;

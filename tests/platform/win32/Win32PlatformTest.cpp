@@ -1,10 +1,10 @@
 #include "platform/Exception.h"
 #include "platform/Messages.h"
+#include "platform/SystemComputerName.h"
 #include "platform/Utf8Path.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Clock.h"
-#include "platform/win32/Win32ComputerName.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32LocalAddress.h"
 #include "platform/win32/Win32Processes.h"
@@ -28,6 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::win32;
 using platform::Utf8String;
+using platform::Win32Application;
+using platform::Win32Clock;
+using platform::Win32FileSystem;
+using platform::Win32LocalAddress;
+using platform::Win32Processes;
+using platform::Win32Shell;
 using testing_support::CurrentDirectoryKept;
 using testing_support::TempDir;
 using testing_support::WaitForFile;
@@ -39,11 +45,12 @@ fs::path MarkerProgram() {
     return fs::path(self).parent_path() / "marker_program.exe";
 }
 
-TEST(Win32ComputerName, IsTheNameWindowsKeeps) {
+TEST(SystemComputerName, IsTheNameWindowsKeeps) {
     wchar_t expected[64] = {};
     const DWORD length = ::GetEnvironmentVariableW(L"COMPUTERNAME", expected, 64);
     ASSERT_GT(length, 0u) << "Windows sets COMPUTERNAME for every process";
-    EXPECT_EQ(Win32ComputerName().GetComputerNameA(), Narrow(std::wstring(expected, length)));
+    EXPECT_EQ(platform::SystemComputerName().GetComputerNameA(),
+              Narrow(std::wstring(expected, length)));
 }
 
 TEST(Win32LocalAddress, IsAnIpv4AddressOfThisComputer) {
@@ -83,6 +90,7 @@ TEST(Win32FileSystem, ChangesDirectoryOrRaisesTheRunTimeError) {
         {"missing folder", Utf8String(dir / "missing"), 2, "File not found"},
         {"missing parent", Utf8String(dir / "missing" / "deeper"), 3, "Invalid filename"},
         {"a file", Utf8String(dir / "file"), 267, "I/O error 267"},
+        {"through a file", Utf8String(dir / "file" / "deeper"), 3, "Invalid filename"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.what);
@@ -119,7 +127,10 @@ TEST(Win32FileSystem, CopiesUnlessTheDestinationExists) {
     const auto missingSource =
         files.CopyFileFailIfExists("absent.ini", Utf8String(dir / "copy.ini"));
     EXPECT_EQ(missingSource.outcome, platform::CopyOutcome::Failed);
-    EXPECT_NE(missingSource.reason.find("CopyFileW"), std::string::npos) << missingSource.reason;
+    EXPECT_EQ(missingSource.reason.rfind(
+                  "CopyFileW(absent.ini, " + Utf8String(dir / "copy.ini") + "): ", 0),
+              0u)
+        << missingSource.reason;
     EXPECT_EQ(
         files.CopyFileFailIfExists("hjpz.ini", Utf8String(dir / "missing" / "hjpz.ini")).outcome,
         platform::CopyOutcome::Failed);
@@ -200,7 +211,11 @@ TEST_F(Win32ProcessesTest, RaisesNamingTheProgramThatCannotStart) {
         ADD_FAILURE() << "no exception";
     } catch (const platform::Exception& error) {
         EXPECT_EQ(
-            std::string(error.what()).rfind(platform::messages::CannotStart("zabo.exe", ""), 0), 0u)
+            std::string(error.what())
+                .rfind(platform::messages::CannotStart(
+                           "zabo.exe", "CreateProcessW(" + Utf8String(Distribution() / "zabo.exe")),
+                       0),
+            0u)
             << error.what();
     }
 }

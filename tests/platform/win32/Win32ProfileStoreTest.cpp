@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::Utf8String;
-using platform::win32::Win32ProfileStore;
+using platform::Win32ProfileStore;
 using testing_support::TempDir;
 
 const std::string original =

@@ -1,12 +1,15 @@
-#include "platform/win32/AtomicFile.h"
+#include "platform/ReplaceFileAtomically.h"
 
 #include "platform/win32/Handle.h"
+#include "platform/win32/WideText.h"
 
 #include <algorithm>
 #include <string>
 
-namespace platform::win32 {
+namespace platform {
 namespace {
+
+using win32::Handle;
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -34,39 +37,9 @@ HANDLE CreateTemporary(const std::wstring& path, std::wstring& name) {
 
 } // namespace
 
-FileContent ReadWholeFile(const std::wstring& path) {
-    Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
-        const DWORD error = ::GetLastError();
-        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return {missing ? FileState::Missing : FileState::Unreadable, {}};
-    }
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.Get(), &size))
-        return {FileState::Unreadable, {}};
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk =
-            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        DWORD got = 0;
-        if (!::ReadFile(file.Get(), bytes.data() + done, chunk, &got, nullptr))
-            return {FileState::Unreadable, {}};
-        if (got == 0)
-            break; // shrank while being read: what is there is the content
-        done += got;
-    }
-    bytes.resize(done);
-    return {FileState::Present, std::move(bytes)};
-}
-
-bool IsReadOnly(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
-bool ReplaceFileContent(const std::wstring& path, std::initializer_list<std::string_view> pieces) {
+bool ReplaceFileAtomically(const std::string& utf8Path,
+                           std::initializer_list<std::string_view> pieces) {
+    const std::wstring path = win32::Widen(utf8Path);
     std::wstring temporary;
     Handle file(CreateTemporary(path, temporary));
     if (!file.Valid())
@@ -88,4 +61,4 @@ bool ReplaceFileContent(const std::wstring& path, std::initializer_list<std::str
     return false;
 }
 
-} // namespace platform::win32
+} // namespace platform

@@ -1,6 +1,7 @@
-#include "platform/posix/AtomicFile.h"
+#include "platform/ReplaceFileAtomically.h"
 
 #include "platform/posix/FileDescriptor.h"
+#include "platform/posix/MayReplace.h"
 
 #include <atomic>
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +47,7 @@ std::string Directory(const std::string& path) {
 
 // The rename itself is only durable once the directory entry is on disk.
 void SyncDirectory(const std::string& directory) {
-    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    posix::FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Valid())
         ::fsync(fd.Get()); // the file is already replaced; a failure here cannot undo that
 }
@@ -79,57 +79,7 @@ bool HasOwnerWriteBit(const struct stat& status) {
 
 } // namespace
 
-FileBytes::FileBytes(const std::string& path) {
-    // Only a regular file is opened: opening a FIFO waits for a writer for ever, and opening a
-    // device can act on it. O_NONBLOCK covers one put in the file's place since the stat.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        m_state = errno == ENOENT ? FileState::Missing : FileState::Unreadable;
-        return;
-    }
-    FileDescriptor fd(S_ISREG(status.st_mode)
-                          ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)
-                          : -1);
-    const bool read = fd.Valid() && ::fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
-                      Read(fd.Get(), static_cast<std::size_t>(status.st_size));
-    m_state = read ? FileState::Present : FileState::Unreadable;
-}
-
-FileBytes::~FileBytes() {
-    if (m_data != nullptr)
-        ::munmap(m_data, m_capacity);
-}
-
-bool FileBytes::Read(int fd, std::size_t expectedSize) {
-    // Memory mapped and populated in one call: a fresh process would otherwise take a page
-    // fault for every page of it, which costs more than the read. One byte more than the
-    // size, so that the read which finds the end needs no more room.
-    m_capacity = expectedSize + 1;
-    void* memory = ::mmap(nullptr, m_capacity, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (memory == MAP_FAILED)
-        return false;
-    m_data = static_cast<char*>(memory);
-    for (;;) {
-        if (m_size == m_capacity) { // the file grew since fstat
-            memory = ::mremap(m_data, m_capacity, m_capacity * 2, MREMAP_MAYMOVE);
-            if (memory == MAP_FAILED)
-                return false;
-            m_data = static_cast<char*>(memory);
-            m_capacity *= 2;
-        }
-        const ssize_t got = ::read(fd, m_data + m_size, m_capacity - m_size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        m_size += static_cast<std::size_t>(got);
-    }
-}
-
-bool MayReplace(const std::string& path) {
+bool posix::MayReplace(const std::string& path) {
     const std::optional<std::string> target = LinkTarget(path);
     struct stat status {};
     if (!target || ::stat(Directory(*target).c_str(), &status) != 0 || !HasOwnerWriteBit(status))
@@ -141,11 +91,12 @@ bool MayReplace(const std::string& path) {
     // Opening is the test for this process: access() judges root by its permitted
     // capabilities, not the effective ones, and knows nothing of a file opened elsewhere for
     // execution or of a read-only mount.
-    FileDescriptor fd(::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    posix::FileDescriptor fd(::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     return fd.Valid();
 }
 
-bool ReplaceFile(const std::string& path, std::initializer_list<std::string_view> pieces) {
+bool ReplaceFileAtomically(const std::string& path,
+                           std::initializer_list<std::string_view> pieces) {
     const std::optional<std::string> resolved = LinkTarget(path);
     if (!resolved)
         return false;
@@ -154,12 +105,12 @@ bool ReplaceFile(const std::string& path, std::initializer_list<std::string_view
     const bool exists = ::stat(target.c_str(), &original) == 0;
 
     std::string temporary;
-    FileDescriptor fd(CreateTemporary(target, temporary));
+    posix::FileDescriptor fd(CreateTemporary(target, temporary));
     if (!fd.Valid())
         return false;
     bool done = true;
     for (const std::string_view piece : pieces)
-        done = done && WriteAll(fd.Get(), piece);
+        done = done && posix::WriteAll(fd.Get(), piece);
     done = done && (!exists || KeepOwnerAndMode(fd.Get(), original)) && ::fsync(fd.Get()) == 0;
     done = fd.Close() && done;
     done = done && ::rename(temporary.c_str(), target.c_str()) == 0;

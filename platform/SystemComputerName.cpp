@@ -1,10 +1,10 @@
-#include "platform/posix/PosixComputerName.h"
+#include "platform/SystemComputerName.h"
 
 #include "platform/HostComputerName.h"
 
 namespace platform {
 
-std::optional<std::string> PosixComputerName::GetComputerNameA() {
+std::optional<std::string> SystemComputerName::GetComputerNameA() {
     return HostComputerName();
 }
 
