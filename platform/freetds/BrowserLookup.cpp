@@ -1,5 +1,6 @@
 #include "platform/freetds/BrowserLookup.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/freetds/BrowserResponse.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -76,7 +76,7 @@ std::vector<Target> OpenTargets(const std::string& host) {
     }
     ::freeaddrinfo(found);
     if (targets.empty())
-        throw Exception(messages::CannotSendTo(host, std::strerror(lastError)));
+        throw Exception(messages::CannotSendTo(host, ErrorText(lastError)));
     return targets;
 }
 

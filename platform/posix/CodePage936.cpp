@@ -1,10 +1,10 @@
 #include "platform/posix/CodePage936.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 
 #include <cerrno>
-#include <cstring>
 #include <iconv.h>
 
 namespace platform::posix {
@@ -18,8 +18,7 @@ class Converter {
 public:
     Converter() : m_handle(iconv_open(codePage936, "UTF-8")) {
         if (m_handle == reinterpret_cast<iconv_t>(-1))
-            throw Exception(messages::NoCodePage936Converter(std::string("iconv_open: ") +
-                                                             std::strerror(errno)));
+            throw Exception(messages::NoCodePage936Converter(FailedCall("iconv_open", "", errno)));
     }
     ~Converter() { iconv_close(m_handle); }
     Converter(const Converter&) = delete;
