@@ -18,4 +18,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No MinGW DLL beside the programs: only the system's own DLLs are imported.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Through the loader this machine can start: not every machine runs 32-bit programs.
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH launcher_source)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${launcher_source}/tools/wine)

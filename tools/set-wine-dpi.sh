@@ -7,10 +7,11 @@
 set -euo pipefail
 : "${WINEPREFIX:?}"
 dpi=${1:?usage: set-wine-dpi.sh <dpi>}
+wine=$(dirname "$0")/wine
 for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
-    wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 done
 wineserver -k
 wineserver -w
 wineserver -p
-wine wineboot >/dev/null 2>&1
+"$wine" wineboot >/dev/null 2>&1

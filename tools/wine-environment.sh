@@ -8,7 +8,10 @@
 #       running, so that each program starts in a fraction of a second instead of waiting for
 #       Wine's background processes, which would also hold the caller's output pipe
 #   wine_environment_stop
-#       ends the wineserver and the X server; the folder is the caller's to remove
+#       ends the wineserver, every program of the prefix and the X server; the folder is
+#       the caller's to remove. Safe to call at any point, however the start went.
+# Sourcing it also sets wine, the path of tools/wine, through which the sourcing script runs
+# every Windows program ("$wine" program.exe): with the loader that wine-machine.sh decides on.
 # Or run it, for a program that cannot source it (the start-up benchmark): it starts the
 # environment in a new temporary folder, runs the command in it with LAUNCHER_WINE_ENVIRONMENT=1,
 # then stops it and removes the folder, ending with the command's status.
@@ -16,6 +19,9 @@
 # The Chinese faces and the dialog font are drawn with the CJK font Debian ships; with no
 # window manager on Xvfb, Wine draws the window frames itself.
 
+wine=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine
+# shellcheck source=wine-machine.sh
+source "$(dirname "$wine")/wine-machine.sh"
 wine_environment_xvfb_pid=
 
 wine_environment_start() {
@@ -23,6 +29,7 @@ wine_environment_start() {
     if [[ -n $size ]]; then
         _wine_environment_display "$folder" "$size" || return 1
     fi
+    wine_machine_decide
     export WINEPREFIX="$folder/prefix" WINEARCH=win64
     # Wine's registry tools mangle Chinese names under the C locale.
     export LANG=C.UTF-8
@@ -31,12 +38,19 @@ wine_environment_start() {
     export WINEDEBUG=-all,err+module WINEDLLOVERRIDES="mscoree,mshtml="
     mkdir -p "$WINEPREFIX"
     wineserver -p
-    wine wineboot >/dev/null 2>&1
+    if ! "$wine" wineboot >"$folder/wineboot.log" 2>&1; then
+        echo "Wine could not make its prefix $WINEPREFIX with $WINELOADER:"
+        tail -n 5 "$folder/wineboot.log"
+        return 1
+    fi
     _wine_environment_settings
 }
 
 wine_environment_stop() {
-    [[ -n ${WINEPREFIX:-} ]] && wineserver -k 2>/dev/null
+    if [[ -n ${WINEPREFIX:-} ]]; then
+        wineserver -k 2>/dev/null
+        wineserver -w 2>/dev/null
+    fi
     if [[ -n $wine_environment_xvfb_pid ]]; then
         kill "$wine_environment_xvfb_pid" 2>/dev/null
         wait "$wine_environment_xvfb_pid" 2>/dev/null
@@ -90,7 +104,7 @@ _wine_environment_settings() {
         echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
         echo '"Decorated"="N"'
     } | iconv -f UTF-8 -t UTF-16 >"$settings"
-    wine regedit /S "$(winepath -w "$settings")" >/dev/null 2>&1
+    "$wine" regedit /S "$("$wine" winepath -w "$settings")" >/dev/null 2>&1
     rm -f "$settings"
 }
 

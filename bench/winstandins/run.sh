@@ -22,9 +22,9 @@ cp -r "$build/dist-windows" "$work/dist"
 printf '@echo off\r\ncd /d "%%TEST_DIST%%"\r\ncall %%*\r\nexit /b %%errorlevel%%\r\n' >"$work/run.bat"
 printf '@echo off\r\n' >"$work/dist/empty.bat"
 export TEST_DIST
-TEST_DIST=$(winepath -w "$work/dist")
-run="wine cmd /c '$(winepath -w "$work/run.bat")'"
-instance=$(winepath -u 'C:\Program Files\Database Engine')
+TEST_DIST=$("$wine" winepath -w "$work/dist")
+run="'$wine' cmd /c '$("$wine" winepath -w "$work/run.bat")'"
+instance=$("$wine" winepath -u 'C:\Program Files\Database Engine')
 
 [ $# -gt 0 ] || set -- --runs 10
 hyperfine --warmup 1 "$@" \

@@ -11,11 +11,12 @@
 # Usage: standins-test.sh <dist-windows folder> <work folder>
 set -euo pipefail
 dist_source=$1 work=$2
+wine=$(cd "$(dirname "$0")/../../../tools" && pwd)/wine
 
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
-windows_path() { winepath -u "$(wine cmd /c "echo $1" | tr -d '\r')"; }
+windows_path() { "$wine" winepath -u "$("$wine" cmd /c "echo $1" | tr -d '\r')"; }
 program_files=$(windows_path '%ProgramW6432%')
 program_files_x86=$(windows_path '%ProgramFiles(x86)%')
 temp=$(windows_path '%TEMP%')
@@ -33,7 +34,7 @@ printf '@echo off\r\ncd /d "%%TEST_DIST%%"\r\ncall %%*\r\nexit /b %%errorlevel%%
 run_in() { # <distribution folder> <file> [argument]
     local folder=$1
     shift
-    TEST_DIST=$(winepath -w "$folder") wine cmd /c "$(winepath -w "$work/run.bat")" "$@" \
+    TEST_DIST=$("$wine" winepath -w "$folder") "$wine" cmd /c "$("$wine" winepath -w "$work/run.bat")" "$@" \
         >"$work/output" 2>&1 </dev/null
 }
 dist="$work/dist copy"
@@ -69,7 +70,7 @@ for file in bin/tdsengine.exe bin/enginectl.exe data engine.port engine.pid; do
     [[ -e $instance/$file ]] || fail "MSSQL.exe made no $file"
 done
 logged "$instance/setup.log" "the engine started"
-backup=$(winepath -w "$dist/zabo.bak")
+backup=$("$wine" winepath -w "$dist/zabo.bak")
 restored=$(tsql_home "RESTORE DATABASE zabo FROM DISK = '$backup'")
 [[ $restored == *"RESTORE DATABASE successfully processed"* ]] || fail "restore: $restored"
 grep -qx zabo <<<"$(databases)" || fail "zabo is not listed"
@@ -121,7 +122,7 @@ while IFS='|' read -r program removed log untouched; do
     code=0
     run_in "$broken" "$program" || code=$?
     [[ $code != 0 ]] || fail "$program without $removed exited with 0"
-    logged "$log" "ReadRegularFile($(winepath -w "$broken/$removed")): "
+    logged "$log" "ReadRegularFile($("$wine" winepath -w "$broken/$removed")): "
     [[ ! -e $untouched ]] || fail "$program without $removed made $untouched"
 done <<TABLE
 MSSQL.exe|engine/tdsengine.exe|$instance/setup.log|$instance/bin

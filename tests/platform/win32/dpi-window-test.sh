@@ -21,7 +21,7 @@ status=0
 for dpi in 96 120 144 192; do
     echo "== $dpi dpi"
     bash "$root/tools/set-wine-dpi.sh" "$dpi"
-    EXPECTED_DPI=$dpi wine "$test_program" </dev/null 2>&1 | grep -v '^Running main' || status=1
+    EXPECTED_DPI=$dpi "$wine" "$test_program" </dev/null 2>&1 | grep -v '^Running main' || status=1
     if ((dpi == 144)); then
         bash "$here/launcher-window-test.sh" "$launcher" "$screenshot" "$dpi" || status=1
     fi

@@ -29,15 +29,15 @@ click $((8 + 44 + 60)) $((80 + 360 + 12)) # 第一步
 wait_for "$work/MSSQL.exe.ran" || { echo "step one started no MSSQL.exe"; exit 1; }
 started=$SECONDS
 sleep 6.5
-wine "$probe" "$title" 0 '1、安装客户端' || { echo "the window did not answer during the wait"; exit 1; }
+"$wine" "$probe" "$title" 0 '1、安装客户端' || { echo "the window did not answer during the wait"; exit 1; }
 click $((8 + 28 + 76)) $((488 + 36 + 24)) # 1、安装客户端
 echo "answering, and clicked, $((SECONDS - started)) s into the wait"
 
 # The box the handler shows within the seconds given: its text, and a click on its OK.
 answer_box() {
     local ok_x ok_y text
-    wine "$reader" "$title" settle "$1" || { echo "no box came"; return 1; }
-    IFS=$'\t' read -r _ _ ok_x ok_y _ text < <(wine "$reader" "$title" boxes | head -n1)
+    "$wine" "$reader" "$title" settle "$1" || { echo "no box came"; return 1; }
+    IFS=$'\t' read -r _ _ ok_x ok_y _ text < <("$wine" "$reader" "$title" boxes | head -n1)
     echo "after $((SECONDS - started)) s: $text"
     [[ $text == "$2" ]] || { echo "expected the box '$2'"; return 1; }
     xdotool mousemove "$ok_x" "$ok_y" click 1
@@ -45,7 +45,7 @@ answer_box() {
 
 answer_box 120 '第一步成功完成！'
 sleep 2
-[[ -z $(wine "$reader" "$title" boxes) && ! -e $work/zabo.exe.ran ]] ||
+[[ -z $("$wine" "$reader" "$title" boxes) && ! -e $work/zabo.exe.ran ]] ||
     { echo "a click made during the wait ran 1、安装客户端's handler after it"; exit 1; }
 
 # The client button's handler shows its box, then starts zabo.exe.

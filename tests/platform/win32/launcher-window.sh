@@ -5,10 +5,11 @@
 #       and size: X, Y, WIDTH, HEIGHT); fails unless a frame of plausible size holds a
 #       client area of the size given.
 title='筠栎软件安装程序'
+wine=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../tools" && pwd)/wine
 
 show_launcher() {
     local folder=$1 width=$2 height=$3
-    (cd "$folder" && exec wine launcher.exe) </dev/null >/dev/null 2>&1 &
+    (cd "$folder" && exec "$wine" launcher.exe) </dev/null >/dev/null 2>&1 &
     launcher_pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)
     [[ -n $window ]] || { echo "no window titled $title"; return 1; }

@@ -5,6 +5,7 @@
 # Usage: wine-profile-api-test.sh <test.exe>
 set -euo pipefail
 program=$1
+wine=$(cd "$(dirname "$0")/../../../tools" && pwd)/wine
 locales=$(mktemp -d)
 trap 'rm -rf "$locales"' EXIT
 # localedef fails on warnings too, with the locale made all the same.
@@ -14,4 +15,4 @@ if [[ ! -e $locales/zh_CN.UTF-8/LC_CTYPE ]]; then
     cat "$locales/log"
     exit 77
 fi
-LOCPATH=$locales LC_ALL=zh_CN.UTF-8 wine "$program"
+LOCPATH=$locales LC_ALL=zh_CN.UTF-8 "$wine" "$program"
