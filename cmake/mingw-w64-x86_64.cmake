@@ -3,4 +3,5 @@ set(MINGW_W64_TARGET x86_64-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 include(${CMAKE_CURRENT_LIST_DIR}/MinGW-w64.cmake)
 # FreeTDS's ODBC driver of the same width, for Wine's odbc32 to hand the tests' calls to.
-set(WINE_ODBC_DRIVER /usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so)
+set(WINE_ODBC_DRIVER /usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so
+    CACHE FILEPATH "FreeTDS's ODBC driver for the programs' Wine odbc32")

@@ -4,13 +4,23 @@
 # waits, clicking the real window on an X server and in a Wine prefix of its own, on a
 # private host named "localhost" whose network is loopback alone. Saves a screenshot after
 # each step and box, prints hjpz.ini, the engine's databases and the client's copy, and
-# stops the engine it installed.
+# stops the engine it installed. It walks the 32-bit distribution that is handed out, or the
+# 64-bit one on a machine that runs no 32-bit programs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scratch=${LAUNCHER_WINDOWS_DEMO_DIR:-/tmp/launcher-windows-demo}
+# shellcheck source=../tools/wine-machine.sh
+source tools/wine-machine.sh
 
 if [[ ${LAUNCHER_PRIVATE_HOST:-} != 1 ]]; then
+    if wine_machine_runs_32bit; then
+        preset=windows build=build-windows
+        echo "Walking the 32-bit distribution, as handed out."
+    else
+        preset=windows-x64 build=build-windows-x64
+        echo "Walking the 64-bit distribution: this machine runs no 32-bit programs."
+    fi
     bash tools/install-dependencies.sh
     bash tools/install-windows-dependencies.sh
     # The distribution's backup is written by an engine built for this host.
@@ -20,10 +30,10 @@ if [[ ${LAUNCHER_PRIVATE_HOST:-} != 1 ]]; then
         cmake --build --preset default -j2 --target tdsengine
         engine=$root/build/distribution/engine/tdsengine
     fi
-    cmake --preset windows -DLAUNCHER_HOST_ENGINE="$engine"
-    cmake --build --preset windows -j2 --target dist-windows window-reader
+    cmake --preset "$preset" -DLAUNCHER_HOST_ENGINE="$engine"
+    cmake --build --preset "$preset" -j2 --target dist-windows window-reader
     status=0
-    bash demo/windows/on-private-host.sh bash "$0" || status=$?
+    LAUNCHER_WINDOWS_BUILD=$build bash demo/windows/on-private-host.sh bash "$0" || status=$?
     ((status != 77)) || echo "The Windows demo runs as root, on a private host of its own."
     exit "$status"
 fi
@@ -34,14 +44,18 @@ rm -rf "$scratch"
 mkdir -p "$scratch/screenshots"
 dist=
 finish() {
-    [[ -n $dist ]] && (cd "$dist" && wine cmd /c stop-engine.bat) </dev/null >/dev/null 2>&1
+    if [[ -n $dist ]]; then
+        (cd "$dist" && "$wine" cmd /c stop-engine.bat) </dev/null >/dev/null 2>&1 || true
+    fi
     walk_session_stop
 }
 trap finish EXIT
-walk_session_start "$scratch/wine" build-windows/demo/window-reader.exe
+build=$LAUNCHER_WINDOWS_BUILD
+walk_session_start "$scratch/wine" "$build/demo/window-reader.exe" \
+    "$(sed -n 's/^WINE_ODBC_DRIVER:FILEPATH=//p' "$build/CMakeCache.txt")"
 dist="$WINEPREFIX/drive_c/演示 安装目录"
 client="$WINEPREFIX/drive_c/Program Files/蔚檀"
-cp -r build-windows/dist-windows "$dist"
+cp -r "$build/dist-windows" "$dist"
 echo "Distribution: $dist"
 echo "The computer: $(hostname), on loopback alone"
 # A step that fails ends the walk; what there is gets printed either way.

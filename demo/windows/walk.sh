@@ -3,9 +3,10 @@
 # states read by window-reader.exe, which runs under the same wineserver. Each function
 # prints what it sees; the test compares those lines, the demo shows them. Source this file.
 #
-# walk_session_start <work folder> <window-reader.exe> starts the Wine environment of
-# tools/wine-environment.sh with its X server, and ODBC whose driver "SQL Server" is
-# FreeTDS's, on the private host of on-private-host.sh; walk_session_stop ends them.
+# walk_session_start <work folder> <window-reader.exe> <ODBC driver> starts the Wine
+# environment of tools/wine-environment.sh with its X server, and ODBC whose driver
+# "SQL Server" is FreeTDS's of the programs' width (the build's WINE_ODBC_DRIVER), on the
+# private host of on-private-host.sh; walk_session_stop ends them.
 # Screenshots go to WALK_SHOTS when it is set.
 #
 # Every wait has a deadline. walk_whole_setup stops at the first step that shows an error box
@@ -23,15 +24,14 @@ walk_why=     # why the last step could not go on
 walk_failure= # the line that ended walk_whole_setup
 
 walk_session_start() {
-    local work=$1 driver
+    local work=$1 driver=$3
     WALK_READER=$2
     [[ ${LAUNCHER_PRIVATE_HOST:-} == 1 ]] || { echo "run this on-private-host.sh"; return 1; }
     mkdir -p "$work/odbc"
     wine_environment_start "$work" 800x640 || return 1
-    # Wine's odbc32 hands the launcher's calls to the host's unixODBC; the launcher is a 32-bit
-    # program, so it is Wine's 32-bit odbc32, the 32-bit unixODBC and the 32-bit driver.
-    driver=/usr/lib/i386-linux-gnu/odbc/libtdsodbc.so
-    [[ -f $driver ]] || { echo "FreeTDS's 32-bit ODBC driver (tdsodbc:i386) is not installed"; return 1; }
+    # Wine's odbc32 hands the launcher's calls to the host's unixODBC of the launcher's width,
+    # and so to the driver of that width.
+    [[ -f $driver ]] || { echo "FreeTDS's ODBC driver $driver is not installed"; return 1; }
     printf '[SQL Server]\nDriver=%s\n' "$driver" >"$work/odbc/odbcinst.ini"
     export ODBCSYSINI="$work/odbc"
 }
@@ -47,7 +47,7 @@ walk_session_stop() {
 
 walk_inspect() {
     # Longer than any settle asked for: a reader that hangs does not hold up the walk.
-    timeout 300 wine "$WALK_READER" "$walk_title" "$@" 2>/dev/null
+    timeout 300 "$wine" "$WALK_READER" "$walk_title" "$@" 2>/dev/null
 }
 
 # Says why the step cannot go on, and fails.
@@ -74,7 +74,7 @@ walk_buttons() {
 
 walk_start() {
     local dist=$1
-    (cd "$dist" && exec wine launcher.exe) </dev/null >/dev/null 2>&1 &
+    (cd "$dist" && exec "$wine" launcher.exe) </dev/null >/dev/null 2>&1 &
     walk_launcher_pid=$!
     for _ in $(seq 300); do
         [[ -n $(walk_inspect buttons) ]] && { sleep 0.5; walk_buttons; return 0; }

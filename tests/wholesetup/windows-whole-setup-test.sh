@@ -7,9 +7,9 @@
 # as the host's tsql sees it, and the client's copy; before that, in a copy without
 # MSSQL.exe, that a failed start and a failed copy are errors that put the buttons back.
 # Exits 77 when the private host cannot be made (it needs root).
-# Usage: windows-whole-setup-test.sh <launcher-windows zip> <window-reader.exe>
+# Usage: windows-whole-setup-test.sh <launcher-windows zip> <window-reader.exe> <ODBC driver>
 set -euo pipefail
-zip=$1 reader=$2
+zip=$1 reader=$2 driver=$3
 root=$(cd "$(dirname "$0")/../.." && pwd)
 if [[ ${LAUNCHER_PRIVATE_HOST:-} != 1 ]]; then
     exec bash "$root/demo/windows/on-private-host.sh" bash "$0" "$@"
@@ -21,7 +21,7 @@ work=$(mktemp -d /tmp/launcher-whole-setup-XXXXXX)
 dist=
 stop_engine() {
     [[ -n $dist ]] || return 0
-    (cd "$dist" && wine cmd /c stop-engine.bat) </dev/null
+    (cd "$dist" && "$wine" cmd /c stop-engine.bat) </dev/null
 }
 cleanup() {
     stop_engine >/dev/null 2>&1 || true
@@ -52,7 +52,7 @@ expect_lines() {
 
 gbk() { iconv -f UTF-8 -t CP936; }
 
-walk_session_start "$work" "$reader"
+walk_session_start "$work" "$reader" "$driver"
 echo "[$SECONDS s] X server and Wine prefix ready"
 drive_c="$WINEPREFIX/drive_c"
 client="$drive_c/Program Files/蔚檀"

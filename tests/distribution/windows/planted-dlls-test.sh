@@ -6,10 +6,10 @@
 # zabo.exe, step three over ODBC), then opens the help document; no planted DLL may load.
 # The engine's programs are planted where MSSQL.exe installs them. Runs on a private host of
 # its own, as the whole-setup test does; 77 when it cannot be made.
-# Usage: planted-dlls-test.sh <dist-windows folder> <window-reader.exe> <planted.dll> <names>
-#        (names separated by ";")
+# Usage: planted-dlls-test.sh <dist-windows folder> <window-reader.exe> <ODBC driver>
+#                             <planted.dll> <names> (names separated by ";")
 set -euo pipefail
-dist_source=$1 reader=$2 planted=$3 names=$4
+dist_source=$1 reader=$2 driver=$3 planted=$4 names=$5
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 if [[ ${LAUNCHER_PRIVATE_HOST:-} != 1 ]]; then
     exec bash "$root/demo/windows/on-private-host.sh" bash "$0" "$@"
@@ -21,14 +21,14 @@ work=$(mktemp -d /tmp/launcher-planted-XXXXXX)
 dist="$work/dist"
 cleanup() {
     if [[ -d $dist ]]; then
-        (cd "$dist" && wine cmd /c stop-engine.bat) </dev/null >/dev/null 2>&1 || true
+        (cd "$dist" && "$wine" cmd /c stop-engine.bat) </dev/null >/dev/null 2>&1 || true
     fi
     walk_session_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-walk_session_start "$work" "$reader"
+walk_session_start "$work" "$reader" "$driver"
 cp -r "$dist_source" "$dist"
 folders=("$dist" "$dist/engine" "$WINEPREFIX/drive_c/Program Files/Database Engine/home/bin")
 IFS=';' read -r -a dlls <<<"$names"
