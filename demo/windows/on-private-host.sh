@@ -5,6 +5,9 @@
 # loopback, so nothing asks a name server or leaves this computer, whatever the machine is
 # called. The X server and the wineserver must be started inside, since Wine's sockets live
 # in the wineserver's namespace. The command finds LAUNCHER_PRIVATE_HOST=1 in its environment.
+# The host's processes are a namespace of their own whose first process is the command: when
+# it ends, however it ends, the kernel ends every program it left behind (the X server, the
+# wineserver, a launcher or engine still running), and so does the end of this script.
 # With --debian-name NAME, the host is called NAME instead and sees a host file of its own,
 # as Debian's installer writes it: "127.0.0.1 localhost" and "127.0.1.1 NAME", so that its
 # name resolves to 127.0.1.1.
@@ -19,12 +22,13 @@ if [[ ${1:-} == --debian-name ]]; then
     trap 'rm -f "$hosts"' EXIT
     printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$name" >"$hosts"
 fi
-if ! unshare -u -n ${hosts:+-m} true 2>/dev/null || ! command -v ip >/dev/null; then
+private=(unshare -u -n -m -p -f --mount-proc --kill-child)
+if ! "${private[@]}" true 2>/dev/null || ! command -v ip >/dev/null; then
     echo "cannot make a private host name and network here (needs root and iproute2)"
     exit 77
 fi
 status=0
-unshare -u -n ${hosts:+-m} bash -c '
+"${private[@]}" bash -c '
     name=$1 hosts=$2
     shift 2
     hostname "$name" && ip link set lo up || exit 77
