@@ -43,7 +43,9 @@ struct EngineConfig {
 // Connections still logging in have a room of their own, so that clients that never finish
 // cannot keep the others out: when it is full, the oldest of them makes way. Connections are
 // held as long as the system gives descriptors (a few kept back for the work of those served)
-// and threads; a client beyond that is refused at once, and the others keep theirs.
+// and threads; when they are all taken, the oldest connection still logging in makes way for
+// a newcomer, and only where every one has logged in is the newcomer refused at once. A
+// logged-in session is never ended for another.
 class Engine {
 public:
     // Opens the data folder and binds both sockets on every listen address; throws
