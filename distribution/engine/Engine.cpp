@@ -50,11 +50,17 @@ Engine::Engine(EngineConfig config, platform::DriveMap drives)
               : std::make_unique<TlsCredentials>(m_config.certificateFile, m_config.keyFile)),
       m_settings{m_config.login, m_config.password,
                  m_config.computerName + "\\" + m_config.instance, m_credentials != nullptr} {
-    m_listeners = BindEveryAddress(m_config.listenAddresses, m_config.port,
-                                   platform::SocketKind::Stream, m_port);
+    const Listeners tcp = BindEveryAddress(m_config.listenAddresses, m_config.port,
+                                           platform::SocketKind::Stream, m_port);
+    m_listeners = tcp.sockets;
+    m_addresses = tcp.addresses;
+    m_skipped = tcp.skipped;
     try {
-        m_browserSockets = BindEveryAddress(m_config.listenAddresses, m_config.browserPort,
-                                            platform::SocketKind::Datagram, m_browserPort);
+        // The browser answers only where the port it gives out is served.
+        const Listeners udp = BindEveryAddress(tcp.addresses, m_config.browserPort,
+                                               platform::SocketKind::Datagram, m_browserPort);
+        m_browserSockets = udp.sockets;
+        m_skipped.insert(m_skipped.end(), udp.skipped.begin(), udp.skipped.end());
     } catch (...) {
         CloseEvery(m_listeners);
         throw;
