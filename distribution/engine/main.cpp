@@ -53,8 +53,8 @@ int Serve(engine::ServeOptions options) {
         throw std::runtime_error("this computer has no name: set COMPUTERNAME");
     options.config.computerName = *computerName;
     if (options.listenUnderComputerName)
-        options.config.listenAddresses =
-            engine::ComputerNameAddresses(*computerName, platform::ResolveName(*computerName));
+        options.config.listenAddresses = engine::ComputerNameAddresses(
+            *computerName, platform::ResolveName(platform::NameToResolve(*computerName)));
     auto server = std::make_unique<engine::Engine>(options.config, platform::HostDriveMap());
     for (const std::string& skipped : server->Skipped())
         std::cerr << "tdsengine: not listening on " << skipped << std::endl;
