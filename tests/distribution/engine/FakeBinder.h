@@ -12,7 +12,8 @@
 namespace testing_support {
 
 // Binds nothing real: an address in `stale` takes no socket, a port in `taken` is in use on
-// its address, and free ports are handed out from 50000 on. Keeps the handles still open.
+// its address, and free ports are handed out from 50000 on, as a system would, never one
+// taken there. Keeps the handles still open.
 class FakeBinder final : public engine::Binder {
 public:
     platform::SocketHandle Bind(const std::string& address, std::uint16_t port,
@@ -20,6 +21,8 @@ public:
         const std::string where = "bind " + address + " port " + std::to_string(port);
         if (stale.contains(address))
             throw std::system_error(EADDRNOTAVAIL, std::generic_category(), where);
+        while (port == 0 && taken.contains({address, m_nextFree}))
+            ++m_nextFree;
         const std::uint16_t chosen = port != 0 ? port : m_nextFree++;
         if (taken.contains({address, chosen}))
             throw std::system_error(EADDRINUSE, std::generic_category(), where);
