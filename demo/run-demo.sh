@@ -33,9 +33,9 @@ maps_to_loopback() {
         END { exit !found }' /etc/hosts 2>/dev/null
 }
 if [ -z "${COMPUTERNAME:-}" ]; then
-    # The launcher's computer name is the host name's first label, at most 15 characters.
-    short=$(hostname | cut -d. -f1 | cut -c1-15)
-    { maps_to_loopback "$(hostname)" && maps_to_loopback "$short"; } || export COMPUTERNAME=127.0.0.1
+    # The launcher's computer name is the host name's first label, at most 15 characters,
+    # and resolves as the host name does.
+    maps_to_loopback "$(hostname)" || export COMPUTERNAME=127.0.0.1
 elif ! maps_to_loopback "$COMPUTERNAME"; then
     export COMPUTERNAME=127.0.0.1
 fi

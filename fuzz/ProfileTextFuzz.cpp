@@ -96,6 +96,24 @@ std::string Name(std::string_view bytes, Encoding encoding) {
     return profiletext::Utf16Bytes(units, encoding);
 }
 
+// A name as an edit writes it: without the blanks given around it. No trail byte of code
+// page 936 is a blank, so its bytes trim as characters do.
+std::string TrimmedName(const std::string& name, Encoding encoding) {
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; };
+    std::u16string units = encoding == Encoding::CodePage936
+                               ? std::u16string(name.begin(), name.end())
+                               : profiletext::Utf16Units(name, encoding);
+    while (!units.empty() && blank(units.back()))
+        units.pop_back();
+    units.erase(units.begin(), std::find_if_not(units.begin(), units.end(), blank));
+    if (encoding != Encoding::CodePage936)
+        return profiletext::Utf16Bytes(units, encoding);
+    std::string bytes;
+    for (const char16_t unit : units)
+        bytes += static_cast<char>(unit);
+    return bytes;
+}
+
 std::string Ascii(std::string_view text, Encoding encoding) {
     if (encoding == Encoding::CodePage936)
         return std::string(text);
@@ -185,10 +203,12 @@ void CheckEdit(Op op, const std::vector<Line>& before, const std::vector<Line>& 
         ++at;
     }
     if (added - removed == 2 &&
-        !IsLineWithEnding(after[at++].bytes, Ascii("[", encoding) + section + Ascii("]", encoding),
-                          encoding))
+        !IsLineWithEnding(
+            after[at++].bytes,
+            Ascii("[", encoding) + TrimmedName(section, encoding) + Ascii("]", encoding), encoding))
         Fail("a section added with another header");
-    if (!IsLineWithEnding(after[at].bytes, key + Ascii("=", encoding) + value, encoding))
+    if (!IsLineWithEnding(after[at].bytes,
+                          TrimmedName(key, encoding) + Ascii("=", encoding) + value, encoding))
         Fail("a key added as another line");
 }
 

@@ -1,5 +1,6 @@
 // Writes each fuzz target's seed corpus, one file per seed in <folder>/<target>/, from the
-// tests' fixtures: the engine tests' requests, the profile edit cases and the real backup.
+// tests' fixtures: the engine tests' requests, the profile edit cases, host files and the
+// real backup.
 //   fuzz_seeds <folder> <zabo.bak>
 #include "distribution/engine/BackupImage.h"
 #include "distribution/engine/Browser.h"
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,6 +129,29 @@ void ProfileTextSeeds(Corpus corpus) {
     }
 }
 
+// What clients the engine has no room for send: a PRELOGIN, then a LOGIN7; and a batch.
+void RefusalReplySeeds(Corpus corpus) {
+    const auto requests = testing_support::RequestSeeds();
+    const Bytes prelogin = Framed(requests[0].type, requests[0].payload);
+    const Bytes login = Framed(PacketType::Login7, testing_support::Login7Payload("sa", "tulip"));
+    corpus.Add(prelogin);
+    corpus.Add(Join({prelogin, login}));
+    corpus.Add(Framed(PacketType::SqlBatch, testing_support::BatchPayload("SELECT 1")));
+}
+
+// Host files for the name "setupbox", after the byte choosing ports: as Debian's installer
+// writes them, with a stale line, with IPv6 and comments, and without the name.
+void ListeningSeeds(Corpus corpus) {
+    const std::pair<char, const char*> seeds[] = {
+        {0, "127.0.0.1\tlocalhost\n127.0.1.1\tsetupbox\n"},
+        {1, "127.0.0.1 localhost\n127.0.1.1 setupbox\n192.0.2.7 setupbox\n"},
+        {6, "192.0.2.7 SetupBox # stale\n::1 localhost setupbox\n127.0.0.1 setupbox\n"},
+        {2, "127.0.0.1 localhost\n"},
+    };
+    for (const auto& [choice, hosts] : seeds)
+        corpus.Add(choice + std::string(hosts));
+}
+
 void BackupImageSeeds(Corpus corpus, const std::filesystem::path& zabo) {
     std::ifstream in(zabo, std::ios::binary);
     const std::string real((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -151,6 +176,8 @@ int main(int argc, char** argv) {
         ConnectionStringSeeds(Corpus(folder / "connection_string_fuzz"));
         ProfileTextSeeds(Corpus(folder / "profile_text_fuzz"));
         BackupImageSeeds(Corpus(folder / "backup_image_fuzz"), argv[2]);
+        RefusalReplySeeds(Corpus(folder / "refusal_reply_fuzz"));
+        ListeningSeeds(Corpus(folder / "listening_fuzz"));
     } catch (const std::exception& error) {
         std::cerr << "fuzz_seeds: " << error.what() << "\n";
         return 1;

@@ -12,4 +12,10 @@ namespace platform {
 // no usable name.
 std::optional<std::string> HostComputerName();
 
+// The name to resolve for a computer name, so that this computer's own name resolves to this
+// computer's addresses, as on Windows: on POSIX the host name where the computer name is the
+// one taken from it (cut to 15 characters, it may be a name no host file holds), on Windows
+// the name as it is; any other name as it is.
+std::string NameToResolve(const std::string& computerName);
+
 } // namespace platform

@@ -195,6 +195,8 @@ template <typename Char> View<Char> LineEnding(View<Char> file) {
 
 template <typename Char>
 std::optional<Change<Char>> DeleteKeyIn(View<Char> file, View<Char> section, View<Char> key) {
+    section = Trimmed(section);
+    key = Trimmed(key);
     Lines<Char> lines(file);
     bool inSection = false;
     for (Line line; lines.Next(line);) {
@@ -208,6 +210,7 @@ std::optional<Change<Char>> DeleteKeyIn(View<Char> file, View<Char> section, Vie
 
 template <typename Char>
 std::optional<Change<Char>> EraseSectionIn(View<Char> file, View<Char> section) {
+    section = Trimmed(section);
     Lines<Char> lines(file);
     Line line;
     bool found = false;
@@ -229,6 +232,10 @@ std::optional<Change<Char>> EraseSectionIn(View<Char> file, View<Char> section) 
 template <typename Char>
 std::optional<Change<Char>> WriteStringIn(View<Char> file, View<Char> section, View<Char> key,
                                           View<Char> value) {
+    // Blanks around a name given are no part of it, as around one read from the file: the
+    // name finds its line and is written without them.
+    section = Trimmed(section);
+    key = Trimmed(key);
     const View<Char> ending = LineEnding(file);
     // Built by appending: GCC 12 at -O3 misreads chains of operator+ as overlapping copies.
     Text<Char> entry(key);

@@ -7,7 +7,8 @@
 // Edits of a profile (INI) file held as its bytes, with the Windows profile API's rules.
 // The names and value are bytes in the file's encoding (EncodingOf): code page 936, or UTF-16
 // in the file's byte order without a mark. Each edit is one splice of the file, or nothing
-// when it leaves the file as it is: every byte outside the splice is kept exactly.
+// when it leaves the file as it is: every byte outside the splice is kept exactly. Blanks
+// around the section and key names given are ignored, as around the names in the file.
 namespace platform::profiletext {
 
 // The bytes from `from` up to `to` give way to `text`.

@@ -20,4 +20,12 @@ std::optional<std::string> WindowsComputerName(std::string_view hostName) {
     return name;
 }
 
+bool IsComputerNameOf(std::string_view computerName, std::string_view hostName) {
+    const std::optional<std::string> own = WindowsComputerName(hostName);
+    return own && std::equal(own->begin(), own->end(), computerName.begin(), computerName.end(),
+                             [](unsigned char a, unsigned char b) {
+                                 return std::toupper(a) == std::toupper(b);
+                             });
+}
+
 } // namespace platform

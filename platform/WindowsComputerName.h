@@ -12,4 +12,8 @@ namespace platform {
 // a computer has no usable name.
 std::optional<std::string> WindowsComputerName(std::string_view hostName);
 
+// Whether the computer name is the one Windows gives a computer of this host name, in any
+// case of its ASCII letters.
+bool IsComputerNameOf(std::string_view computerName, std::string_view hostName);
+
 } // namespace platform

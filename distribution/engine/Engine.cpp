@@ -18,9 +18,12 @@ constexpr std::size_t maxMessageSize = std::size_t{1} << 20;
 // Connections not logged in yet; a client logs in within milliseconds, so this is plenty
 // for honest ones arriving together.
 constexpr std::size_t maxLoggingIn = 64;
-// Descriptors kept from connections: for the clients being refused, and for the files and
-// sockets the ones served open as they work (a restore takes three).
+// Descriptors kept from connections: for the clients being refused, for those ended to make
+// room that the accept loop has not closed yet, and for the files and sockets the ones
+// served open as they work (a restore takes three).
 constexpr std::size_t reservedDescriptors = 32;
+// Connections ended to make room for newcomers and not yet closed, at most.
+constexpr std::size_t maxEndingForRoom = 8;
 // When not even a client to refuse can be taken, the listener rests until a connection ends,
 // or this long.
 constexpr int pausedListenerMs = 1000;
@@ -47,11 +50,17 @@ Engine::Engine(EngineConfig config, platform::DriveMap drives)
               : std::make_unique<TlsCredentials>(m_config.certificateFile, m_config.keyFile)),
       m_settings{m_config.login, m_config.password,
                  m_config.computerName + "\\" + m_config.instance, m_credentials != nullptr} {
-    m_listeners = BindEveryAddress(m_config.listenAddresses, m_config.port,
-                                   platform::SocketKind::Stream, m_port);
+    const Listeners tcp = BindEveryAddress(m_config.listenAddresses, m_config.port,
+                                           platform::SocketKind::Stream, m_port);
+    m_listeners = tcp.sockets;
+    m_addresses = tcp.addresses;
+    m_skipped = tcp.skipped;
     try {
-        m_browserSockets = BindEveryAddress(m_config.listenAddresses, m_config.browserPort,
-                                            platform::SocketKind::Datagram, m_browserPort);
+        // The browser answers only where the port it gives out is served.
+        const Listeners udp = BindEveryAddress(tcp.addresses, m_config.browserPort,
+                                               platform::SocketKind::Datagram, m_browserPort);
+        m_browserSockets = udp.sockets;
+        m_skipped.insert(m_skipped.end(), udp.skipped.begin(), udp.skipped.end());
     } catch (...) {
         CloseEvery(m_listeners);
         throw;
@@ -162,19 +171,30 @@ void Engine::RefuseWithoutRoom(platform::SocketHandle listener) {
 
 void Engine::Admit(platform::SocketHandle socket) {
     const std::lock_guard lock(m_connectionsMutex);
-    if (m_connections.size() >= m_room) {
-        m_refusals.Add(socket, m_connections.size());
-        return;
-    }
     std::size_t loggingIn = 0;
+    std::size_t ending = 0;
     Connection* oldestLoggingIn = nullptr;
     for (const auto& connection : m_connections) {
-        if (connection->finished || connection->evicted || connection->loggedIn)
+        if (connection->finished || connection->evicted) {
+            ++ending;
+            continue;
+        }
+        if (connection->loggedIn)
             continue;
         if (++loggingIn == 1)
             oldestLoggingIn = connection.get();
     }
-    if (loggingIn >= maxLoggingIn) {
+    // A full room makes way for the newcomer as a crowd logging in does: clients that connect
+    // and never speak must not keep every login out. Those ending hold their descriptors
+    // until reaped, so only a few may be on their way out for it at once.
+    const bool full = m_connections.size() >= m_room;
+    const bool makeWay = oldestLoggingIn != nullptr &&
+                         (full ? ending < maxEndingForRoom : loggingIn >= maxLoggingIn);
+    if (full && !makeWay) {
+        m_refusals.Add(socket, m_connections.size());
+        return;
+    }
+    if (makeWay) {
         // Its thread sees the end of the stream and finishes as any other.
         oldestLoggingIn->evicted = true;
         platform::ShutdownSocket(oldestLoggingIn->socket);

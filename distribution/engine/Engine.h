@@ -43,11 +43,14 @@ struct EngineConfig {
 // Connections still logging in have a room of their own, so that clients that never finish
 // cannot keep the others out: when it is full, the oldest of them makes way. Connections are
 // held as long as the system gives descriptors (a few kept back for the work of those served)
-// and threads; a client beyond that is refused at once, and the others keep theirs.
+// and threads; when they are all taken, the oldest connection still logging in makes way for
+// a newcomer, and only where every one has logged in is the newcomer refused at once. A
+// logged-in session is never ended for another.
 class Engine {
 public:
-    // Opens the data folder and binds both sockets on every listen address; throws
-    // std::system_error naming the failed call when any of that fails. Serving starts at once.
+    // Opens the data folder and binds both sockets on each listen address that takes them,
+    // skipping the others; throws std::system_error naming the failed call when the folder
+    // fails, std::runtime_error when no address takes a socket. Serving starts at once.
     Engine(EngineConfig config, platform::DriveMap drives);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -55,6 +58,9 @@ public:
 
     std::uint16_t Port() const { return m_port; }
     std::uint16_t BrowserPort() const { return m_browserPort; }
+    // The listen addresses served, and why each of the others, or its browser, is not.
+    const std::vector<std::string>& Addresses() const { return m_addresses; }
+    const std::vector<std::string>& Skipped() const { return m_skipped; }
 
     // Closes the listeners and every connection, and waits for their threads.
     void Stop();
@@ -95,6 +101,8 @@ private:
     std::size_t m_room = 0; // connections the descriptors left at the start can hold
     bool m_listenerPaused = false;
     std::vector<platform::SocketHandle> m_listeners;
+    std::vector<std::string> m_addresses;
+    std::vector<std::string> m_skipped;
     std::vector<platform::SocketHandle> m_browserSockets;
     std::uint16_t m_port = 0;
     std::uint16_t m_browserPort = 0;

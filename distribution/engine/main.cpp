@@ -53,14 +53,17 @@ int Serve(engine::ServeOptions options) {
         throw std::runtime_error("this computer has no name: set COMPUTERNAME");
     options.config.computerName = *computerName;
     if (options.listenUnderComputerName)
-        options.config.listenAddresses = engine::ComputerNameAddresses(*computerName);
+        options.config.listenAddresses = engine::ComputerNameAddresses(
+            *computerName, platform::ResolveName(platform::NameToResolve(*computerName)));
     auto server = std::make_unique<engine::Engine>(options.config, platform::HostDriveMap());
+    for (const std::string& skipped : server->Skipped())
+        std::cerr << "tdsengine: not listening on " << skipped << std::endl;
     if (!options.pidFile.empty())
         WriteWholeFile(options.pidFile, std::to_string(platform::CurrentProcessId()) + "\n");
     if (!options.portFile.empty())
         WriteWholeFile(options.portFile, std::to_string(server->Port()) + "\n");
     std::string addresses;
-    for (const std::string& address : options.config.listenAddresses)
+    for (const std::string& address : server->Addresses())
         addresses += (addresses.empty() ? "" : ", ") + address;
     std::cerr << "tdsengine: instance " << options.config.computerName << "\\"
               << options.config.instance << " listening on " << addresses << " tcp "

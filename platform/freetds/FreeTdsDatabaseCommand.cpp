@@ -2,6 +2,7 @@
 
 #include "platform/ConnectionString.h"
 #include "platform/Exception.h"
+#include "platform/HostComputerName.h"
 #include "platform/Messages.h"
 #include "platform/freetds/BrowserLookup.h"
 #include "platform/freetds/DbLib.h"
@@ -169,7 +170,10 @@ void FreeTdsDatabaseCommand::Execute(const std::string& connectionString,
     Diagnostics heard;
     Listening listen(heard);
 
-    const std::string server = ResolveServer(settings.dataSource, deadline);
+    // This computer's own name is handed on as a name that resolves to it.
+    DataSource resolvable = settings.dataSource;
+    resolvable.host = NameToResolve(resolvable.host);
+    const std::string server = ResolveServer(resolvable, deadline);
     const Login login = MakeLogin(db, settings);
     const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now());
     db.dbsetlogintime(std::max<int>(1, static_cast<int>(left.count())));

@@ -7,14 +7,27 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+std::optional<std::string> HostName() {
+    std::array<char, 256> host{};
+    if (::gethostname(host.data(), host.size() - 1) != 0)
+        return std::nullopt;
+    return std::string(host.data());
+}
+
+} // namespace
 
 std::optional<std::string> HostComputerName() {
     if (const char* name = std::getenv("COMPUTERNAME"); name != nullptr && *name != '\0')
         return std::string(name);
-    std::array<char, 256> host{};
-    if (::gethostname(host.data(), host.size() - 1) != 0)
-        return std::nullopt;
-    return WindowsComputerName(host.data());
+    const std::optional<std::string> host = HostName();
+    return host ? WindowsComputerName(*host) : std::nullopt;
+}
+
+std::string NameToResolve(const std::string& computerName) {
+    const std::optional<std::string> host = HostName();
+    return host && IsComputerNameOf(computerName, *host) ? *host : computerName;
 }
 
 } // namespace platform

@@ -13,7 +13,7 @@ std::string PosixLocalAddress::LocalIP() {
     const std::optional<std::string> ownName = HostComputerName();
     if (!ownName)
         throw Exception(messages::NoComputerName());
-    return FirstIPv4AddressOf(*ownName);
+    return FirstIPv4AddressOf(NameToResolve(*ownName));
 }
 
 } // namespace platform

@@ -15,4 +15,9 @@ std::optional<std::string> HostComputerName() {
     return win32::Narrow(std::wstring_view(name, size));
 }
 
+// Windows resolves its own computer name to itself.
+std::string NameToResolve(const std::string& computerName) {
+    return computerName;
+}
+
 } // namespace platform

@@ -120,8 +120,10 @@ std::u16string Joined(const std::vector<ModelLine>& lines) {
 
 enum class Op { DeleteKey, EraseSection, WriteString };
 
-std::u16string ModelEdit(const std::u16string& file, Op op, const std::u16string& section,
-                         const std::u16string& key, const std::u16string& value) {
+std::u16string ModelEdit(const std::u16string& file, Op op, const std::u16string& givenSection,
+                         const std::u16string& givenKey, const std::u16string& value) {
+    const std::u16string section = Trimmed(givenSection);
+    const std::u16string key = Trimmed(givenKey);
     std::vector<ModelLine> lines = Split(file);
     std::size_t header = 0;
     while (header < lines.size() &&
@@ -192,8 +194,9 @@ const std::u16string pieces[] = {
     u"[",      u"]",      u"=",      u";",      u"#",    u" ",   u"\t",   u"\r",     u"a",
     u"A",      u"ip",     u"IP",     u"k",      u"1",    u"[a]", u"[ip]", u"\u670D", u"\u4E5A",
     u"\u4E04", u"\u4E64", u"\u4E0A", u"\u5B89", u"ip=1", u"k =", u";ip=", u"#k"};
-const std::u16string names[] = {u"a",      u"ip",  u"k",       u"\u670D", u"\u4E5A", u"\u4E04",
-                                u"\u4E64", u"ip]", u"\u4E5A]", u";ip",    u"#k"};
+const std::u16string names[] = {u"a",      u"ip",     u"k",    u"\u670D",  u"\u4E5A",
+                                u"\u4E04", u"\u4E64", u"ip]",  u"\u4E5A]", u";ip",
+                                u"#k",     u" a",     u"ip\t", u" \u670D "};
 const std::u16string values[] = {u"1", u"", u"\u4E0A\u5B89", u"a b"};
 
 template <typename Random, typename Array> const auto& Pick(Random& random, const Array& array) {

@@ -26,4 +26,24 @@ TEST(WindowsComputerName, FirstLabelInUpperCaseAtMostFifteenBytes) {
         EXPECT_EQ(platform::WindowsComputerName(hostName), computerName) << hostName;
 }
 
+TEST(WindowsComputerName, IsTheComputerNameOfItsHostNameInAnyCase) {
+    struct Case {
+        const char* computerName;
+        const char* hostName;
+        bool same;
+    };
+    const Case cases[] = {
+        {"SETUPBOX-LONG-N", "setupbox-long-name", true},
+        {"setupbox-long-n", "setupbox-long-name.example.lan", true},
+        {"VM", "vm", true},
+        {"SETUPBOX-LONG-NAME", "setupbox-long-name", false},
+        {"SETUPBOX", "setupbox-long-name", false},
+        {"127.0.0.1", "vm", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::IsComputerNameOf(c.computerName, c.hostName), c.same)
+            << c.computerName << " of " << c.hostName;
+}
+
 } // namespace

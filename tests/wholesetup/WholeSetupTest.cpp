@@ -178,9 +178,9 @@ TEST_F(WholeSetup, FromTheFirstClickToTheClientsConfiguration) {
     WalkEveryStep("127.0.0.1", "127.0.0.1");
 }
 
-// A host as Debian's installer leaves it, made by tests/wholesetup/CMakeLists.txt: named vm,
-// its host file mapping that name to 127.0.1.1. The computer is named after the host, and
-// the engine is reached there.
+// A host as Debian's installer leaves it, made by tests/wholesetup/CMakeLists.txt: named vm
+// or setupbox-long-name, its host file mapping that name to 127.0.1.1. The computer is named
+// after the host, at most 15 characters of it, and the engine is reached there.
 class WholeSetupOnDebianHost : public WholeSetup {
 protected:
     void SetUp() override {
@@ -193,6 +193,12 @@ protected:
 
 TEST_F(WholeSetupOnDebianHost, ReachesTheEngineUnderTheComputersName) {
     WalkEveryStep("127.0.1.1", "VM");
+}
+
+// No host file holds the 15 characters; this computer's name resolves as its host's all the
+// same, and the configuration records the name as the window shows it.
+TEST_F(WholeSetupOnDebianHost, ReachesTheEngineUnderALongHostNamesFirst15Characters) {
+    WalkEveryStep("127.0.1.1", "SETUPBOX-LONG-N");
 }
 
 TEST_F(WholeSetup, RestoreWithTheEngineStoppedCanBeRepeated) {

@@ -186,6 +186,34 @@ TEST(EngineRobustness, RefusesAtOnceWhenDescriptorsRunOutAndKeepsTheOthers) {
     EXPECT_EQ(0, engine.Stop()) << engine.Output();
 }
 
+TEST(EngineRobustness, SilentClientsHoldingEveryDescriptorMakeWayForALogin) {
+    testing_support::EngineProcessOptions options;
+    options.descriptorLimit = 64;
+    EngineProcess engine(options);
+    RawTdsClient session(engine.Port());
+    ASSERT_TRUE(session.Login());
+    // More than the descriptors give room for, connected and never speaking.
+    std::vector<std::unique_ptr<RawTdsClient>> silent;
+    for (int i = 0; i < 40; ++i)
+        silent.push_back(std::make_unique<RawTdsClient>(engine.Port()));
+    // A newcomer may be refused while the engine still closes those it ended; the silent
+    // ones alone would keep it out for their whole login time.
+    bool admitted = false;
+    for (int attempt = 0; attempt < 20 && !admitted; ++attempt) {
+        RawTdsClient next(engine.Port());
+        const auto reply = LoginReply(next);
+        admitted = reply && testing_support::Summarize(*reply).loginAck;
+        if (!admitted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(admitted);
+    // The oldest silent client made way; the session that had logged in did not.
+    EXPECT_TRUE(silent.front()->HungUp());
+    EXPECT_TRUE(Answers(session));
+    silent.clear();
+    EXPECT_EQ(0, engine.Stop()) << engine.Output();
+}
+
 TEST(EngineRobustness, ReleasesEachConnectionWhenItEnds) {
     EngineProcess engine;
     const auto descriptors = [&] {

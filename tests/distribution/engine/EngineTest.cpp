@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -233,6 +234,25 @@ TEST(Engine, ListensUnderTheComputersNameOnItsAddressesAndLoopbackOnly) {
         }
         EXPECT_THAT(engine.Output(), HasSubstr(c.logged));
     }
+}
+
+// On the private host that tests/distribution/engine/CMakeLists.txt makes: named setupbox,
+// its host file giving that name 127.0.1.1 and a stale 192.0.2.7, on no interface here.
+TEST(EngineOnAPrivateHost, SkipsAStaleAddressOfItsNameSayingWhy) {
+    const char* privateHost = std::getenv("LAUNCHER_PRIVATE_HOST");
+    if (privateHost == nullptr || std::string(privateHost) != "1")
+        GTEST_SKIP() << "runs on the private host that ctest makes for it";
+    const EnvironmentVariable nameOfTheHost("COMPUTERNAME", "");
+    EngineProcessOptions options;
+    options.listenAddress = "computer-name";
+    EngineProcess engine(options);
+    for (const std::string address : {"127.0.1.1", "127.0.0.1"}) {
+        EXPECT_TRUE(Accepts(address, engine.Port())) << address;
+        EXPECT_TRUE(AskBrowser(engine.BrowserPort(), "\x03", address)) << address;
+    }
+    EXPECT_THAT(engine.Output(), HasSubstr("not listening on 192.0.2.7: bind 192.0.2.7 port "));
+    EXPECT_THAT(engine.Output(), HasSubstr("Cannot assign requested address"));
+    EXPECT_THAT(engine.Output(), HasSubstr("listening on 127.0.1.1, 127.0.0.1 tcp "));
 }
 
 TEST(Engine, UnderANameWithoutAddressFailsToStartSayingSo) {

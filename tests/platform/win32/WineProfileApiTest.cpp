@@ -43,6 +43,12 @@ const WineDifference wineDifferences[] = {
     {"write keeps the key's spelling and what precedes '='", WineWrites::Differently},
     {"new key after the last non-blank line, blanks before the next header kept",
      WineWrites::Differently},
+    // Wine finds the lines of names given with blanks around them, but keeps the trailing
+    // blanks of a name it adds, and its delete and erase take the names as given.
+    {"a new key goes in without the blanks given around its name", WineWrites::Differently},
+    {"a new section goes in without the blanks given around its name", WineWrites::Differently},
+    {"delete of names given with blanks around them", WineWrites::Differently},
+    {"erase of a name given with blanks around it", WineWrites::Differently},
     // Wine reads a file with a UTF-8 mark as UTF-8 and writes U+FFFD for the other bytes.
     {"a UTF-8 mark, bytes of other encodings and garbage lines stay", WineWrites::Differently},
     // Wine reads whole UTF-16 units only.
