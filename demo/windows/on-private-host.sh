@@ -10,17 +10,24 @@
 # wineserver, a launcher or engine still running), and so does the end of this script.
 # With --debian-name NAME, the host is called NAME instead and sees a host file of its own,
 # as Debian's installer writes it: "127.0.0.1 localhost" and "127.0.1.1 NAME", so that its
-# name resolves to 127.0.1.1.
+# name resolves to 127.0.1.1; with --stale ADDRESS as well, the file also maps NAME to that
+# address, which no interface of the host has (a line left from an earlier network); the
+# namespace has no route to it either, so nothing sent there leaves this computer.
 # Needs root; exits 77 when the private host cannot be made.
-# Usage: on-private-host.sh [--debian-name NAME] <command> [argument ...]
+# Usage: on-private-host.sh [--debian-name NAME [--stale ADDRESS]] <command> [argument ...]
 set -euo pipefail
-name=localhost hosts=
+name=localhost hosts= stale=
 if [[ ${1:-} == --debian-name ]]; then
     name=$2
     shift 2
+    if [[ ${1:-} == --stale ]]; then
+        stale=$2
+        shift 2
+    fi
     hosts=$(mktemp)
     trap 'rm -f "$hosts"' EXIT
     printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$name" >"$hosts"
+    [[ -z $stale ]] || printf '%s\t%s\n' "$stale" "$name" >>"$hosts"
 fi
 private=(unshare -u -n -m -p -f --mount-proc --kill-child)
 if ! "${private[@]}" true 2>/dev/null || ! command -v ip >/dev/null; then
@@ -29,15 +36,17 @@ if ! "${private[@]}" true 2>/dev/null || ! command -v ip >/dev/null; then
 fi
 status=0
 "${private[@]}" bash -c '
-    name=$1 hosts=$2
-    shift 2
+    name=$1 hosts=$2 stale=$3
+    shift 3
     hostname "$name" && ip link set lo up || exit 77
     if [[ -n $hosts ]]; then mount --bind "$hosts" /etc/hosts || exit 77; fi
-    # Every IPv4 address of the name on loopback, as the launcher and FreeTDS resolve it.
+    # Every IPv4 address of the name on loopback but the stale one, as the launcher and
+    # FreeTDS resolve it.
     python3 -c "
 import socket, sys
 found = {entry[4][0] for entry in socket.getaddrinfo(sys.argv[1], None, socket.AF_INET)}
+found.discard(sys.argv[2])
 sys.exit(not found or any(not address.startswith(\"127.\") for address in found))
-" "$name" || { echo "$name does not resolve to loopback alone here"; exit 77; }
-    LAUNCHER_PRIVATE_HOST=1 exec "$@"' bash "$name" "$hosts" "$@" || status=$?
+" "$name" "$stale" || { echo "$name does not resolve to loopback alone here"; exit 77; }
+    LAUNCHER_PRIVATE_HOST=1 exec "$@"' bash "$name" "$hosts" "$stale" "$@" || status=$?
 exit "$status"
