@@ -11,6 +11,8 @@
 #       machine of either kind can take the path of the other.
 #   wine_machine_runs_32bit
 #       succeeds where 32-bit programs run; decides first when nobody has.
+#   wine_machine_is_32bit_program <file>
+#       succeeds when the file is a Windows program for 32-bit x86.
 
 wine_machine_decide() {
     if [[ -z ${LAUNCHER_RUNS_32BIT:-} ]]; then
@@ -30,6 +32,14 @@ wine_machine_decide() {
 wine_machine_runs_32bit() {
     wine_machine_decide
     [[ $LAUNCHER_RUNS_32BIT == yes ]]
+}
+
+wine_machine_is_32bit_program() {
+    local file=$1 offset
+    [[ -f $file && $(head -c 2 "$file") == MZ ]] || return 1
+    # The PE header's place is at 0x3c; the machine follows its signature.
+    offset=$(od -An -tu4 -j 60 -N 4 "$file")
+    [[ $(od -An -tx1 -j $((offset)) -N 6 "$file") == " 50 45 00 00 4c 01" ]]
 }
 
 # Runs a 32-bit x86 program of 96 bytes whose only instructions are exit(42): the ELF header,
