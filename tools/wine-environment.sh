@@ -60,19 +60,20 @@ wine_environment_stop() {
 }
 
 # Wine attaches its windows to the display it starts with. On the private host of
-# demo/windows/on-private-host.sh the display's only socket is in the abstract namespace of
+# tests/support/on-private-host.sh the display's only socket is in the abstract namespace of
 # its network, so it can be :0 and touches neither the sockets nor the lock files in /tmp of
 # other X servers; elsewhere Xvfb takes a free display and says which.
 _wine_environment_display() {
     local folder=$1 size=$2
     mkdir -p "$folder"
     if [[ ${LAUNCHER_PRIVATE_HOST:-} == 1 ]]; then
-        Xvfb :0 -nolisten tcp -nolisten unix -nolock -screen 0 "${size}x24" >/dev/null 2>&1 &
+        Xvfb :0 -nolisten tcp -nolisten unix -nolock -screen 0 "${size}x24" \
+            >"$folder/xvfb.log" 2>&1 &
         wine_environment_xvfb_pid=$!
         export DISPLAY=:0
     else
         Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$folder/display" \
-            >/dev/null 2>&1 &
+            >"$folder/xvfb.log" 2>&1 &
         wine_environment_xvfb_pid=$!
         for _ in $(seq 100); do [[ -s $folder/display ]] && break; sleep 0.1; done
         DISPLAY=":$(cat "$folder/display" 2>/dev/null)"
@@ -82,7 +83,8 @@ _wine_environment_display() {
     # Alive, so that the display answering is this one.
     if ! xdotool getmouselocation >/dev/null 2>&1 ||
         ! kill -0 "$wine_environment_xvfb_pid" 2>/dev/null; then
-        echo "Xvfb did not start on display $DISPLAY"
+        echo "Xvfb did not start on display $DISPLAY:"
+        tail -n 5 "$folder/xvfb.log"
         return 1
     fi
 }
