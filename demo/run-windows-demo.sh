@@ -33,13 +33,13 @@ if [[ ${LAUNCHER_PRIVATE_HOST:-} != 1 ]]; then
     cmake --preset "$preset" -DLAUNCHER_HOST_ENGINE="$engine"
     cmake --build --preset "$preset" -j2 --target dist-windows window-reader
     status=0
-    LAUNCHER_WINDOWS_BUILD=$build bash demo/windows/on-private-host.sh bash "$0" || status=$?
+    LAUNCHER_WINDOWS_BUILD=$build bash tests/support/on-private-host.sh bash "$0" || status=$?
     ((status != 77)) || echo "The Windows demo runs as root, on a private host of its own."
     exit "$status"
 fi
 
-# shellcheck source=windows/walk.sh
-source demo/windows/walk.sh
+# shellcheck source=../tests/support/windows/walk.sh
+source tests/support/windows/walk.sh
 rm -rf "$scratch"
 mkdir -p "$scratch/screenshots"
 dist=
@@ -51,7 +51,7 @@ finish() {
 }
 trap finish EXIT
 build=$LAUNCHER_WINDOWS_BUILD
-walk_session_start "$scratch/wine" "$build/demo/window-reader.exe" \
+walk_session_start "$scratch/wine" "$build/tests/window-reader.exe" \
     "$(sed -n 's/^WINE_ODBC_DRIVER:FILEPATH=//p' "$build/CMakeCache.txt")"
 dist="$WINEPREFIX/drive_c/演示 安装目录"
 client="$WINEPREFIX/drive_c/Program Files/蔚檀"

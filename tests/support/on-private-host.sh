@@ -16,7 +16,7 @@
 # Needs root; exits 77 when the private host cannot be made.
 # Usage: on-private-host.sh [--debian-name NAME [--stale ADDRESS]] <command> [argument ...]
 set -euo pipefail
-name=localhost hosts= stale=
+name=localhost hosts='' stale=''
 if [[ ${1:-} == --debian-name ]]; then
     name=$2
     shift 2

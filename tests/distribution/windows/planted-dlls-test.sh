@@ -4,29 +4,19 @@
 # told to prefer a DLL beside the program for those names, as Windows does. The walk runs
 # the whole setup (the launcher, MSSQL.exe, the engine and its control program, start.bat,
 # zabo.exe, step three over ODBC), then opens the help document; no planted DLL may load.
-# The engine's programs are planted where MSSQL.exe installs them. Runs on a private host of
-# its own, as the whole-setup test does; 77 when it cannot be made.
+# The engine's programs are planted where MSSQL.exe installs them. Run it on the private
+# host of tests/support/on-private-host.sh, as the whole-setup walk.
 # Usage: planted-dlls-test.sh <dist-windows folder> <window-reader.exe> <ODBC driver>
 #                             <planted.dll> <names> (names separated by ";")
 set -euo pipefail
 dist_source=$1 reader=$2 driver=$3 planted=$4 names=$5
-root=$(cd "$(dirname "$0")/../../.." && pwd)
-if [[ ${LAUNCHER_PRIVATE_HOST:-} != 1 ]]; then
-    exec bash "$root/demo/windows/on-private-host.sh" bash "$0" "$@"
-fi
-# shellcheck source=../../../demo/windows/walk.sh
-source "$root/demo/windows/walk.sh"
+# shellcheck source=../../support/windows/walk.sh
+source "$(dirname "$0")/../../support/windows/walk.sh"
 
 work=$(mktemp -d /tmp/launcher-planted-XXXXXX)
 dist="$work/dist"
-cleanup() {
-    if [[ -d $dist ]]; then
-        (cd "$dist" && "$wine" cmd /c stop-engine.bat) </dev/null >/dev/null 2>&1 || true
-    fi
-    walk_session_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# What the walk left running, the engine included, ends with the private host.
+trap 'walk_session_stop; rm -rf "$work"' EXIT
 
 walk_session_start "$work" "$reader" "$driver"
 cp -r "$dist_source" "$dist"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The walk through the Windows launcher under Wine, shared by the Windows demo and the
 # whole-setup test: real clicks (xdotool) on the real window, and the window's texts and
 # states read by window-reader.exe, which runs under the same wineserver. Each function
@@ -7,14 +8,15 @@
 # environment of tools/wine-environment.sh with its X server, and ODBC whose driver
 # "SQL Server" is FreeTDS's of the programs' width (the build's WINE_ODBC_DRIVER), on the
 # private host of on-private-host.sh; walk_session_stop ends them.
-# Screenshots go to WALK_SHOTS when it is set.
+# Screenshots go to WALK_SHOTS when it is set. walk_unpack unpacks a zip of the distribution;
+# walk_expect compares what a walk printed with the lines a test expects.
 #
 # Every wait has a deadline. walk_whole_setup stops at the first step that shows an error box
 # or fails, and ends with the line "The walk failed at <step>: <why>", also kept in
 # walk_failure.
 
-# shellcheck source=../../tools/wine-environment.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/wine-environment.sh"
+# shellcheck source=../../../tools/wine-environment.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../tools/wine-environment.sh"
 
 walk_title='筠栎软件安装程序'
 walk_launcher_pid=
@@ -186,4 +188,38 @@ walk_whole_setup() {
         echo "$walk_failure"
         return 1
     fi
+}
+
+# Unpacks the zip into the folder and prints the one folder it holds, which has launcher.exe.
+walk_unpack() {
+    local zip=$1 folder=$2
+    local -a top
+    python3 -m zipfile -e "$zip" "$folder" || return 1
+    top=("$folder"/*)
+    if [[ ${#top[@]} != 1 || ! -f ${top[0]}/launcher.exe ]]; then
+        echo "no one folder with launcher.exe in $zip" >&2
+        return 1
+    fi
+    printf '%s\n' "${top[0]}"
+}
+
+# Compares the walk's lines with the expected ones, printing them; expected lines may hold *
+# for any text.
+walk_expect() {
+    local what=$1 actual=$2 expected=$3 i
+    local -a got wanted
+    mapfile -t got <<<"$actual"
+    mapfile -t wanted <<<"$expected"
+    for ((i = 0; i < ${#got[@]} || i < ${#wanted[@]}; i++)); do
+        local pattern=${wanted[i]-}
+        pattern=${pattern//\\/\\\\} # a backslash stands for itself
+        # shellcheck disable=SC2053 # the expected line is a pattern
+        if [[ ${got[i]-} != $pattern ]]; then
+            echo "$what, line $((i + 1)): expected '${wanted[i]-}', got '${got[i]-}'"
+            printf '%s\n' "$actual"
+            return 1
+        fi
+    done
+    echo "== $what"
+    printf '%s\n' "$actual"
 }
