@@ -1,0 +1,58 @@
+"""The manifest a program carries names its own architecture, the project's version and every
+Windows it is to start on, from Vista on. Reads the program's resources with objdump, without
+running it.
+
+Usage: manifest-test.py <objdump> <program> <architecture> <version>"""
+
+import re
+import subprocess
+import sys
+
+# supportedOS identifiers, Microsoft's "Application manifests" documentation.
+SUPPORTED_OS = {
+    'Vista': '{e2011457-1546-43c5-a5fe-008deee3d3f0}',
+    '7': '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}',
+    '8': '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}',
+    '8.1': '{1f676c76-80e1-4239-95bb-83d0f6d0da78}',
+    '10 and 11': '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}',
+}
+
+
+def resources(objdump, program):
+    dump = subprocess.run([objdump, '-s', '-j', '.rsrc', program], check=True,
+                          capture_output=True, text=True).stdout
+    data = bytearray()
+    for row in re.finditer(r'^ [0-9a-f]+ ((?:[0-9a-f]{2,8} ?){1,4})', dump, re.M):
+        data.extend(bytes.fromhex(row.group(1).replace(' ', '')))
+    return data.decode('utf-8', errors='replace')
+
+
+def main():
+    objdump, program, architecture, version = sys.argv[1:]
+    text = resources(objdump, program)
+    manifest = re.search(r'<assembly .*?</assembly>', text, re.S)
+    if manifest is None:
+        print(f'FAILED: {program} carries no manifest')
+        return 1
+    manifest = manifest.group(0)
+    own = re.search(r'<assemblyIdentity type="win32" name="[^"]+" version="([^"]+)" '
+                    r'processorArchitecture="([^"]+)"', manifest)
+    failures = []
+    if own is None:
+        failures.append('no assemblyIdentity of its own')
+    else:
+        if own.group(2) != architecture:
+            failures.append(f'processorArchitecture {own.group(2)}, not {architecture}')
+        if own.group(1) != version + '.0':
+            failures.append(f'version {own.group(1)}, not {version}.0')
+    for windows, identifier in SUPPORTED_OS.items():
+        if f'<supportedOS Id="{identifier}"/>' not in manifest:
+            failures.append(f'no supportedOS for Windows {windows}')
+    for failure in failures:
+        print(f'FAILED: {program}: {failure}')
+    print(f'{program}: {own.group(0) if own else manifest[:200]}')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
