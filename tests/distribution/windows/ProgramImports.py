@@ -22,7 +22,7 @@ class _Image:
     def __init__(self, objdump, program):
         headers = _objdump(objdump, '-p', program)
         self.base = int(re.search(r'^ImageBase\s+([0-9a-fA-F]+)', headers, re.M).group(1), 16)
-        self.wide = 'pe-x86-64' in _objdump(objdump, '-f', program)
+        self.wide = 'x86-64' in _objdump(objdump, '-f', program)
         self.sections = {}
         self.section_starts = {}
         for index, (name, vma) in enumerate(re.findall(
