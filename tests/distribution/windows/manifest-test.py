@@ -1,8 +1,8 @@
-"""The manifest a program carries names its own architecture, the project's version and every
-Windows it is to start on, from Vista on. Reads the program's resources with objdump, without
-running it.
+"""The manifest each program carries names its own architecture, the project's version, the
+rights it asks for and every Windows it is to start on, from Vista on. Reads the programs'
+resources with objdump, without running them.
 
-Usage: manifest-test.py <objdump> <program> <architecture> <version>"""
+Usage: manifest-test.py <objdump> <architecture> <version> <program>=<execution level> ..."""
 
 import re
 import subprocess
@@ -19,25 +19,23 @@ SUPPORTED_OS = {
 
 
 def resources(objdump, program):
-    dump = subprocess.run([objdump, '-s', '-j', '.rsrc', program], check=True,
-                          capture_output=True, text=True).stdout
+    # A program without resources has no such section, which objdump reports as an error.
+    dump = subprocess.run([objdump, '-s', '-j', '.rsrc', program], capture_output=True,
+                          text=True).stdout
     data = bytearray()
     for row in re.finditer(r'^ [0-9a-f]+ ((?:[0-9a-f]{2,8} ?){1,4})', dump, re.M):
         data.extend(bytes.fromhex(row.group(1).replace(' ', '')))
     return data.decode('utf-8', errors='replace')
 
 
-def main():
-    objdump, program, architecture, version = sys.argv[1:]
-    text = resources(objdump, program)
-    manifest = re.search(r'<assembly .*?</assembly>', text, re.S)
+def failures_of(objdump, program, architecture, version, level):
+    manifest = re.search(r'<assembly .*?</assembly>', resources(objdump, program), re.S)
     if manifest is None:
-        print(f'FAILED: {program} carries no manifest')
-        return 1
+        return ['carries no manifest']
     manifest = manifest.group(0)
+    failures = []
     own = re.search(r'<assemblyIdentity type="win32" name="[^"]+" version="([^"]+)" '
                     r'processorArchitecture="([^"]+)"', manifest)
-    failures = []
     if own is None:
         failures.append('no assemblyIdentity of its own')
     else:
@@ -45,13 +43,26 @@ def main():
             failures.append(f'processorArchitecture {own.group(2)}, not {architecture}')
         if own.group(1) != version + '.0':
             failures.append(f'version {own.group(1)}, not {version}.0')
+    if f'<requestedExecutionLevel level="{level}"' not in manifest:
+        failures.append(f'no requestedExecutionLevel {level}')
     for windows, identifier in SUPPORTED_OS.items():
         if f'<supportedOS Id="{identifier}"/>' not in manifest:
             failures.append(f'no supportedOS for Windows {windows}')
-    for failure in failures:
-        print(f'FAILED: {program}: {failure}')
-    print(f'{program}: {own.group(0) if own else manifest[:200]}')
-    return 1 if failures else 0
+    return failures
+
+
+def main():
+    objdump, architecture, version, *programs = sys.argv[1:]
+    count = 0
+    for argument in programs:
+        program, level = argument.rsplit('=', 1)
+        failures = failures_of(objdump, program, architecture, version, level)
+        for failure in failures:
+            print(f'FAILED: {program}: {failure}')
+        count += len(failures)
+        if not failures:
+            print(f'{program}: {architecture}, {version}, {level}, Vista to 11')
+    return 1 if count else 0
 
 
 if __name__ == '__main__':
