@@ -18,7 +18,7 @@ constexpr const wchar_t* kPreloaded[] = {
 };
 
 // Zero until chosen: this runs before any constructor, so it holds no object to construct.
-std::atomic<int> chosenSearch{0};
+constinit std::atomic<int> chosenSearch{0};
 
 DllSearch SupportedDllSearch() {
     return KernelFunction<void>("AddDllDirectory") != nullptr ? DllSearch::SystemFolderFlag

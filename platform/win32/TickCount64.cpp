@@ -9,7 +9,8 @@ DWORD SystemTickCount() {
     return ::GetTickCount();
 }
 
-WideningTickCount widenedSystemTickCount(SystemTickCount);
+// Constant-initialised: the thread library may ask for the time before any constructor runs.
+constinit WideningTickCount widenedSystemTickCount(SystemTickCount);
 
 } // namespace
 
