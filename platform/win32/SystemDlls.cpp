@@ -39,6 +39,15 @@ bool RestrictDllSearch() {
 }
 
 HMODULE LoadByFullPath(const wchar_t* name) {
+    // A DLL that this program's manifest redirects (the common controls, version 6) comes
+    // from the side-by-side store, found by its bare name before any folder is searched; by
+    // a full path the loader would not redirect it and would take the system folder's
+    // version 5 instead.
+    ACTCTX_SECTION_KEYED_DATA redirected{};
+    redirected.cbSize = sizeof redirected;
+    if (::FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, name,
+                                   &redirected))
+        return ::LoadLibraryW(name);
     wchar_t folder[MAX_PATH];
     const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {

@@ -32,7 +32,8 @@ enum class DllSearch {
     // 7 with update KB2533623, which kernel32's export of AddDllDirectory tells.
     SystemFolderFlag,
     // Elsewhere: each DLL by its full path in the system folder, with
-    // LOAD_WITH_ALTERED_SEARCH_PATH so that its own imports are looked for beside it.
+    // LOAD_WITH_ALTERED_SEARCH_PATH so that its own imports are looked for beside it; one the
+    // program's manifest redirects (the common controls 6) by its bare name.
     FullPath,
 };
 

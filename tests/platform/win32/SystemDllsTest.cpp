@@ -100,6 +100,24 @@ BOOL CALLBACK NoteStaticText(HWND child, LPARAM found) {
     return TRUE;
 }
 
+// Under the launcher's manifest, the common controls are version 6 of the side-by-side
+// store both ways, never the system folder's.
+TEST_P(LoadSystemDll, TakesTheCommonControlsTheManifestNames) {
+    ACTCTXW context{};
+    context.cbSize = sizeof context;
+    context.lpSource = LAUNCHER_MANIFEST;
+    const HANDLE manifest = ::CreateActCtxW(&context);
+    ASSERT_NE(manifest, INVALID_HANDLE_VALUE);
+    ULONG_PTR cookie = 0;
+    ASSERT_TRUE(::ActivateActCtx(manifest, &cookie));
+    HMODULE loaded = platform::win32::LoadSystemDll(L"comctl32.dll");
+    ::DeactivateActCtx(0, cookie);
+    ::ReleaseActCtx(manifest);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(Lower(ModulePath(loaded).wstring()).find(L"\\winsxs\\"), std::wstring::npos)
+        << ModulePath(loaded).string();
+}
+
 // The box a process shows: its texts once shown, then OK pressed.
 std::vector<std::string> AnswerBoxOf(DWORD process) {
     BoxSearch search{process};
