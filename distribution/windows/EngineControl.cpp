@@ -3,6 +3,7 @@
 #include "platform/ErrorText.h"
 #include "platform/RegularFile.h"
 #include "platform/win32/Handle.h"
+#include "platform/win32/KernelFunction.h"
 #include "platform/win32/StopEvent.h"
 #include "platform/win32/WideText.h"
 
@@ -16,6 +17,7 @@ namespace standin {
 namespace {
 
 using platform::win32::Handle;
+using platform::win32::KernelFunction;
 using platform::win32::Narrow;
 
 constexpr DWORD pollMs = 100;
@@ -46,41 +48,73 @@ HANDLE OpenInheritable(const std::wstring& file, DWORD access, DWORD disposition
     return handle;
 }
 
+// The handle list of a new process (PROC_THREAD_ATTRIBUTE_HANDLE_LIST), looked up: Vista
+// has these functions, XP does not.
+struct HandleListFunctions {
+    decltype(&::InitializeProcThreadAttributeList) initialize =
+        KernelFunction<decltype(::InitializeProcThreadAttributeList)>(
+            "InitializeProcThreadAttributeList");
+    decltype(&::UpdateProcThreadAttribute) update =
+        KernelFunction<decltype(::UpdateProcThreadAttribute)>("UpdateProcThreadAttribute");
+    decltype(&::DeleteProcThreadAttributeList) remove =
+        KernelFunction<decltype(::DeleteProcThreadAttributeList)>("DeleteProcThreadAttributeList");
+
+    bool Present() const { return initialize != nullptr && update != nullptr && remove != nullptr; }
+};
+
+// Without a handle list, the handles a caller may have handed this program as inheritable
+// are its standard ones (a caller's pipe, say): they are made not inheritable instead.
+void KeepStandardHandlesFromChildren(HANDLE input, HANDLE output) {
+    for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE handle = ::GetStdHandle(which);
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE && handle != input &&
+            handle != output)
+            ::SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+    }
+}
+
 // Started with only the given handles, never whatever else this program may have been
 // handed as inheritable (a caller's pipe, say), which the engine would hold open for its
 // whole life.
 HANDLE CreateDetached(const std::wstring& program, std::wstring commandLine,
                       const std::wstring& folder, HANDLE input, HANDLE output) {
-    SIZE_T size = 0;
-    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    std::vector<char> storage(size);
-    const auto attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
-    if (!::InitializeProcThreadAttributeList(attributes, 1, 0, &size))
-        Fail("InitializeProcThreadAttributeList", program);
-    HANDLE inherited[] = {input, output};
-    const bool listed =
-        ::UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                    sizeof inherited, nullptr, nullptr);
+    static const HandleListFunctions handleList;
     STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.cb = sizeof startup.StartupInfo;
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     startup.StartupInfo.hStdInput = input;
     startup.StartupInfo.hStdOutput = output;
     startup.StartupInfo.hStdError = output;
-    startup.lpAttributeList = attributes;
-    PROCESS_INFORMATION started{};
     // No console at all, so none flashes up; a group of its own, so that no Ctrl+C of the
     // caller's console reaches it.
+    DWORD flags = DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP;
+    std::vector<char> storage;
+    HANDLE inherited[] = {input, output};
+    bool listed = true;
+    if (handleList.Present()) {
+        SIZE_T size = 0;
+        handleList.initialize(nullptr, 1, 0, &size);
+        storage.resize(size);
+        startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+        if (!handleList.initialize(startup.lpAttributeList, 1, 0, &size))
+            Fail("InitializeProcThreadAttributeList", program);
+        listed = handleList.update(startup.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                   inherited, sizeof inherited, nullptr, nullptr);
+        startup.StartupInfo.cb = sizeof startup;
+        flags |= EXTENDED_STARTUPINFO_PRESENT;
+    } else {
+        KeepStandardHandlesFromChildren(input, output);
+    }
+    PROCESS_INFORMATION started{};
     const bool created =
-        listed &&
-        ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                         DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP | EXTENDED_STARTUPINFO_PRESENT,
-                         nullptr, folder.c_str(), &startup.StartupInfo, &started);
+        listed && ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                   flags, nullptr, folder.c_str(), &startup.StartupInfo, &started);
     const DWORD error = ::GetLastError();
-    ::DeleteProcThreadAttributeList(attributes);
+    if (startup.lpAttributeList != nullptr)
+        handleList.remove(startup.lpAttributeList);
     ::SetLastError(error);
     if (!created)
-        Fail("CreateProcessW", program);
+        Fail(listed ? "CreateProcessW" : "UpdateProcThreadAttribute", program);
     ::CloseHandle(started.hThread);
     return started.hProcess;
 }

@@ -15,16 +15,17 @@ namespace {
 // A DLL or function of the system that is not there: the program cannot go on, so it says
 // which, rather than die of an exception nobody catches.
 [[noreturn]] void ReportMissing(const DelayLoadInfo& info, DWORD error) {
-    // The box itself needs user32: should that be what is missing, end without a word.
-    static bool reporting = false;
-    if (reporting)
-        ::ExitProcess(1);
-    reporting = true;
     const std::string function = info.dlp.fImportByName ? std::string(info.dlp.szProcName)
                                                         : "#" + std::to_string(info.dlp.dwOrdinal);
     const std::wstring text = platform::win32::Widen(platform::messages::CannotLoadSystemFunction(
         info.szDll, function, platform::ErrorText(static_cast<int>(error))));
-    ::MessageBoxW(nullptr, text.c_str(), nullptr, MB_ICONERROR | MB_OK);
+    // The box is looked up, never delay-loaded itself, so that it shows whatever failed; only
+    // where user32 itself cannot be loaded does the program end without a word.
+    using MessageBoxFunction = int WINAPI(HWND, LPCWSTR, LPCWSTR, UINT);
+    if (const HMODULE user32 = platform::win32::LoadSystemDll(L"user32.dll"); user32 != nullptr)
+        if (const auto messageBox = reinterpret_cast<MessageBoxFunction*>(
+                reinterpret_cast<void*>(::GetProcAddress(user32, "MessageBoxW"))))
+            messageBox(nullptr, text.c_str(), nullptr, MB_ICONERROR | MB_OK);
     ::ExitProcess(1);
 }
 

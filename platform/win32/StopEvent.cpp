@@ -18,12 +18,13 @@ std::wstring FolderPath(const std::wstring& folder) {
     return full;
 }
 
-// Paths on Windows compare without case.
+// Paths on Windows compare without case. The invariant locale by its identifier, which XP has
+// too; its name (LCMapStringEx) only from Vista on.
 std::wstring UpperCase(const std::wstring& text) {
     std::wstring upper(text.size(), L'\0');
-    const int length = ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(),
-                                       static_cast<int>(text.size()), upper.data(),
-                                       static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    const int length =
+        ::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.data(),
+                       static_cast<int>(text.size()), upper.data(), static_cast<int>(upper.size()));
     return length == static_cast<int>(text.size()) ? upper : text;
 }
 

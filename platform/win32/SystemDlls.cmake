@@ -46,6 +46,11 @@ endfunction()
 add_library(system_dlls_startup OBJECT ${CMAKE_CURRENT_LIST_DIR}/SystemDllsStartup.cpp)
 target_include_directories(system_dlls_startup PRIVATE ${PROJECT_SOURCE_DIR})
 
+# The import slots of functions newer than the oldest Windows a program starts on, defined by
+# the program itself so that the import is gone (GetTickCount64Import.cpp).
+add_library(old_windows_imports OBJECT ${CMAKE_CURRENT_LIST_DIR}/GetTickCount64Import.cpp)
+target_include_directories(old_windows_imports PRIVATE ${PROJECT_SOURCE_DIR})
+
 # For each program handed out: enters through that entry point, console or GUI alike.
 # WINDOW_FIRST: a GUI program whose window preloads the system's DLLs after its first paint
 # (PreloadSystemDlls), where the search is already the system folder alone.
@@ -56,6 +61,7 @@ function(load_system_dlls_only target)
     else()
         set(entry "$<IF:$<BOOL:$<TARGET_PROPERTY:WIN32_EXECUTABLE>>,SystemDllsWindowsStartup,SystemDllsConsoleStartup>")
     endif()
-    target_link_libraries(${target} PRIVATE system_dlls_startup launcher_platform_win32_base)
+    target_link_libraries(${target} PRIVATE system_dlls_startup old_windows_imports
+                                            launcher_platform_win32_base)
     target_link_options(${target} PRIVATE "-Wl,-e,${WINDOWS_C_NAME_PREFIX}${entry}")
 endfunction()

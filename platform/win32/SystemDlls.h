@@ -26,4 +26,21 @@ void PreloadSystemDlls();
 // it is not there.
 HMODULE LoadSystemDll(const wchar_t* name);
 
+// How DLLs are kept to the system folder on this Windows.
+enum class DllSearch {
+    // LOAD_LIBRARY_SEARCH_SYSTEM32 and SetDefaultDllDirectories: Windows 8 on, and Vista and
+    // 7 with update KB2533623, which kernel32's export of AddDllDirectory tells.
+    SystemFolderFlag,
+    // Elsewhere: each DLL by its full path in the system folder, with
+    // LOAD_WITH_ALTERED_SEARCH_PATH so that its own imports are looked for beside it; one the
+    // program's manifest redirects (the common controls 6) by its bare name.
+    FullPath,
+};
+
+// The way this process uses: the one this Windows supports unless UseDllSearch chose.
+DllSearch CurrentDllSearch();
+// Makes every later restriction, preload and LoadSystemDll of this process take this way;
+// tests take the old Windows' way here, where Windows has the flags.
+void UseDllSearch(DllSearch search);
+
 } // namespace platform::win32

@@ -9,7 +9,6 @@
 #include <limits>
 #include <memory>
 #include <system_error>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -52,6 +51,27 @@ int ChunkSize(std::size_t size) {
     return static_cast<int>(std::min<std::size_t>(size, 1u << 30));
 }
 
+// Not inherited: the programs the engine's host starts must not keep its ports open.
+SOCKET NotInheritedSocket(int family, int type) {
+    const SOCKET socket =
+        ::WSASocketW(family, type, 0, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    if (socket != INVALID_SOCKET)
+        return socket;
+    // Windows before 7 SP1 refuses the flag as invalid: the socket is made without it and
+    // then marked, as a handle, not inheritable.
+    if (::WSAGetLastError() != WSAEINVAL)
+        ThrowSocketError("socket");
+    const SOCKET unmarked = ::WSASocketW(family, type, 0, nullptr, 0, WSA_FLAG_OVERLAPPED);
+    if (unmarked == INVALID_SOCKET)
+        ThrowSocketError("socket");
+    if (!::SetHandleInformation(reinterpret_cast<HANDLE>(unmarked), HANDLE_FLAG_INHERIT, 0)) {
+        const DWORD error = ::GetLastError();
+        ::closesocket(unmarked);
+        throw std::system_error(static_cast<int>(error), Winsock(), "SetHandleInformation socket");
+    }
+    return unmarked;
+}
+
 } // namespace
 
 SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKind kind,
@@ -68,11 +88,7 @@ SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKi
         error != 0)
         throw std::system_error(error, Winsock(), "getaddrinfo " + address);
     const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owned(found, ::freeaddrinfo);
-    // Not inherited: the programs the engine's host starts must not keep its ports open.
-    const SOCKET socket = ::WSASocketW(found->ai_family, found->ai_socktype, 0, nullptr, 0,
-                                       WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
-    if (socket == INVALID_SOCKET)
-        ThrowSocketError("socket");
+    const SOCKET socket = NotInheritedSocket(found->ai_family, found->ai_socktype);
     // Unlike SO_REUSEADDR on POSIX, Windows' would let a second engine take the same port;
     // exclusive use is what keeps the ports the engine's own.
     const BOOL on = TRUE;
@@ -192,18 +208,6 @@ std::ptrdiff_t ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> buffer, 
 void SendTo(SocketHandle socket, std::span<const std::uint8_t> bytes, const PeerAddress& to) {
     ::sendto(Native(socket), reinterpret_cast<const char*>(bytes.data()), ChunkSize(bytes.size()),
              0, reinterpret_cast<const sockaddr*>(to.bytes.data()), to.length);
-}
-
-bool WaitReadable(std::span<Watched> watched, int timeoutMs) {
-    std::vector<WSAPOLLFD> sockets;
-    for (const Watched& one : watched)
-        sockets.push_back({Native(one.socket), POLLRDNORM, 0});
-    const int ready = ::WSAPoll(sockets.data(), static_cast<ULONG>(sockets.size()), timeoutMs);
-    // A closed or failed connection is readable too: the read then tells what happened.
-    for (std::size_t i = 0; i < watched.size(); ++i)
-        watched[i].readable =
-            ready > 0 && (sockets[i].revents & (POLLRDNORM | POLLHUP | POLLERR)) != 0;
-    return ready > 0;
 }
 
 // Winsock waits on sockets only, so the signal is a loopback datagram socket connected to

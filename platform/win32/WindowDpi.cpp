@@ -1,12 +1,14 @@
 #include "platform/win32/WindowDpi.h"
 
+#include "platform/win32/SystemDlls.h"
+
 namespace platform::win32 {
 namespace {
 
 // Looked up rather than imported, so that Windows 7 and 8.1, which lack them, still start.
 // user32 is delay-loaded: it is loaded here if no call has loaded it yet.
 template <typename Function> Function* User32Function(const char* name) {
-    const HMODULE user32 = ::LoadLibraryExW(L"user32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const HMODULE user32 = LoadSystemDll(L"user32.dll");
     return reinterpret_cast<Function*>(reinterpret_cast<void*>(::GetProcAddress(user32, name)));
 }
 
