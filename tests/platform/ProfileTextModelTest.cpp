@@ -153,9 +153,10 @@ std::u16string ModelEdit(const std::u16string& file, Op op, const std::u16string
     case Op::WriteString:
         break;
     }
-    std::u16string ending = u"\r\n";
-    if (file.find(u"\r\n") == std::u16string::npos && file.find(u'\n') != std::u16string::npos)
-        ending = u"\n";
+    // Made at once: GCC 12 at -O3 takes an assignment of the other ending for an overlapping copy.
+    const bool lineFeedsAlone =
+        file.find(u"\r\n") == std::u16string::npos && file.find(u'\n') != std::u16string::npos;
+    const std::u16string ending = lineFeedsAlone ? u"\n" : u"\r\n";
     if (header == lines.size()) {
         if (!lines.empty() && lines.back().ending.empty())
             lines.back().ending = ending;
