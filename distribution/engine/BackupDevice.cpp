@@ -1,6 +1,7 @@
 #include "distribution/engine/BackupDevice.h"
 
 #include "platform/RegularFile.h"
+#include "platform/WindowsErrorCodes.h"
 
 namespace engine {
 namespace {
@@ -11,13 +12,14 @@ struct ErrorText {
 };
 
 constexpr ErrorText errorTexts[] = {
-    {2, "The system cannot find the file specified."},
-    {3, "The system cannot find the path specified."},
-    {5, "Access is denied."},
-    {8, "Not enough memory resources are available to process this command."},
-    {206, "The filename or extension is too long."},
-    {1117, "The request could not be performed because of an I/O device error."},
-    {1921, "The name of the file cannot be resolved by the system."},
+    {platform::errorFileNotFound, "The system cannot find the file specified."},
+    {platform::errorPathNotFound, "The system cannot find the path specified."},
+    {platform::errorAccessDenied, "Access is denied."},
+    {platform::errorNotEnoughMemory,
+     "Not enough memory resources are available to process this command."},
+    {platform::errorFilenameExcedRange, "The filename or extension is too long."},
+    {platform::errorIoDevice, "The request could not be performed because of an I/O device error."},
+    {platform::errorCantResolveFilename, "The name of the file cannot be resolved by the system."},
 };
 
 } // namespace

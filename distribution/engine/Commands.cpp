@@ -1,6 +1,7 @@
 #include "distribution/engine/Commands.h"
 
 #include "distribution/engine/BackupDevice.h"
+#include "platform/WindowsErrorCodes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -70,7 +71,7 @@ CommandRunner::Outcome CommandRunner::Restore(const RestoreStatement& restore, T
     // A path on no mapped drive is what Windows reports for a missing drive: path not found.
     const auto hostPath = m_drives.HostPath(restore.disk);
     if (!hostPath)
-        return cannotOpen({3});
+        return cannotOpen({platform::errorPathNotFound});
     const auto read = ReadBackupDevice(*hostPath);
     if (const auto* error = std::get_if<WindowsError>(&read))
         return cannotOpen(*error);
