@@ -24,18 +24,16 @@ constexpr ErrorText errorTexts[] = {
 
 } // namespace
 
-std::string WindowsErrorText(WindowsError error) {
+std::string WindowsErrorText(platform::FileError error) {
+    const std::string code = std::to_string(error.windowsCode);
     for (const ErrorText& entry : errorTexts)
-        if (entry.code == error.code)
-            return std::to_string(error.code) + "(" + entry.text + ")";
-    return std::to_string(error.code) + "(failed to retrieve text for this error.)";
+        if (entry.code == error.windowsCode)
+            return code + "(" + entry.text + ")";
+    return code + "(failed to retrieve text for this error.)";
 }
 
-std::variant<Bytes, WindowsError> ReadBackupDevice(const std::string& hostPath) {
-    auto read = platform::ReadRegularFile(hostPath, maxBackupSize);
-    if (const auto* error = std::get_if<platform::FileError>(&read))
-        return WindowsError{error->windowsCode};
-    return std::get<Bytes>(std::move(read));
+std::variant<Bytes, platform::FileError> ReadBackupDevice(const std::string& hostPath) {
+    return platform::ReadRegularFile(hostPath, maxBackupSize);
 }
 
 } // namespace engine

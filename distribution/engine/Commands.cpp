@@ -62,7 +62,7 @@ CommandRunner::Outcome CommandRunner::Restore(const RestoreStatement& restore, T
         out.Message(RestoreTerminated());
         return Outcome{doneError};
     };
-    auto cannotOpen = [&](WindowsError error) {
+    auto cannotOpen = [&](platform::FileError error) {
         return fail({3201, 2, 16,
                      "Cannot open backup device '" + restore.disk + "'. Operating system error " +
                          WindowsErrorText(error) + "."});
@@ -73,7 +73,7 @@ CommandRunner::Outcome CommandRunner::Restore(const RestoreStatement& restore, T
     if (!hostPath)
         return cannotOpen({platform::errorPathNotFound});
     const auto read = ReadBackupDevice(*hostPath);
-    if (const auto* error = std::get_if<WindowsError>(&read))
+    if (const auto* error = std::get_if<platform::FileError>(&read))
         return cannotOpen(*error);
     const auto decoded = DecodeBackup(std::get<Bytes>(read));
     if (const auto* defect = std::get_if<BackupDefect>(&decoded)) {
