@@ -9,6 +9,7 @@
 // encoding, then the file after its byte-order mark.
 #include "platform/ProfileEncoding.h"
 #include "platform/ProfileText.h"
+#include "tests/support/ProfileRules.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,20 +36,11 @@ struct Line {
     std::u32string characters;
 
     bool HasNewline() const { return !characters.empty() && characters.back() == U'\n'; }
-    // Without its ending, and without blanks on either side.
-    std::u32string Trimmed() const {
+    bool IsHeader() const {
         std::u32string text = characters;
         if (HasNewline())
             text.pop_back();
-        const auto blank = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\r'; };
-        while (!text.empty() && blank(text.back()))
-            text.pop_back();
-        const auto first = std::find_if_not(text.begin(), text.end(), blank);
-        return std::u32string(first, text.end());
-    }
-    bool IsHeader() const {
-        const std::u32string text = Trimmed();
-        return !text.empty() && text[0] == U'[' && text.find(U']') != std::u32string::npos;
+        return profilerules::HeaderName(text).has_value();
     }
 };
 
@@ -99,13 +91,9 @@ std::string Name(std::string_view bytes, Encoding encoding) {
 // A name as an edit writes it: without the blanks given around it. No trail byte of code
 // page 936 is a blank, so its bytes trim as characters do.
 std::string TrimmedName(const std::string& name, Encoding encoding) {
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; };
-    std::u16string units = encoding == Encoding::CodePage936
-                               ? std::u16string(name.begin(), name.end())
-                               : profiletext::Utf16Units(name, encoding);
-    while (!units.empty() && blank(units.back()))
-        units.pop_back();
-    units.erase(units.begin(), std::find_if_not(units.begin(), units.end(), blank));
+    const std::u16string units = profilerules::Trimmed(
+        encoding == Encoding::CodePage936 ? std::u16string(name.begin(), name.end())
+                                          : profiletext::Utf16Units(name, encoding));
     if (encoding != Encoding::CodePage936)
         return profiletext::Utf16Bytes(units, encoding);
     std::string bytes;
@@ -152,7 +140,7 @@ void CheckRewrite(const Line& before, const Line& after, const std::string& valu
             equals = true;
             break;
         }
-        if (c != U' ' && c != U'\t' && c != U'\r')
+        if (!profilerules::IsBlank(c))
             keep = bytes;
     }
     const std::string expected =

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace platform {
+
+// The command component's defaults, which callers rely on: the time to connect and log in,
+// and the time the command may take.
+inline constexpr std::chrono::seconds connectTimeout{15};
+inline constexpr std::chrono::seconds commandTimeout{30};
 
 // Runs one SQL batch on a database server named by an OLE DB style connection string
 // (Provider, Password, User ID, Initial Catalog, Data Source).

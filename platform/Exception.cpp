@@ -1,5 +1,7 @@
 #include "platform/Exception.h"
 
+#include "platform/WindowsErrorCodes.h"
+
 #include <array>
 #include <utility>
 
@@ -7,9 +9,9 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::pair<int, const char*>, 3> ioErrorTexts{{
-    {2, "File not found"},
-    {3, "Invalid filename"},
-    {5, "File access denied"},
+    {errorFileNotFound, "File not found"},
+    {errorPathNotFound, "Invalid filename"},
+    {errorAccessDenied, "File access denied"},
 }};
 
 } // namespace

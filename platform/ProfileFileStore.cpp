@@ -2,8 +2,35 @@
 
 #include "platform/Exception.h"
 #include "platform/Messages.h"
+#include "platform/RegularFile.h"
+#include "platform/ReplaceFileAtomically.h"
+
+#include <limits>
 
 namespace platform {
+
+bool ProfileFileStore::Apply(const std::string& file, const Edit& edit) const {
+    const std::optional<std::string> path = HostPath(file);
+    if (!path)
+        return false;
+    const auto current = ReadRegularFile(*path, std::numeric_limits<std::size_t>::max());
+    const auto* error = std::get_if<FileError>(&current);
+    if (error != nullptr && !error->Missing())
+        return false;
+    // Windows refuses to write a read-only file, even for an administrator; a replace might
+    // not, so the store asks first.
+    const bool present = error == nullptr;
+    if (present && !MayReplace(*path))
+        return false;
+    const std::string_view bytes =
+        present ? TextOf(std::get<std::vector<std::uint8_t>>(current)) : std::string_view();
+    const std::optional<profiletext::Splice> splice = edit(bytes);
+    if (!splice)
+        return true;
+    return (present || MayReplace(*path)) &&
+           ReplaceFileAtomically(
+               *path, {bytes.substr(0, splice->from), splice->text, bytes.substr(splice->to)});
+}
 
 // What goes into the file, as its bytes in the file's encoding. Never a '?' in place of a
 // character, and never a line break, which would cut the entry in two and smuggle in lines

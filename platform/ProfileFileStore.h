@@ -15,8 +15,10 @@ namespace platform {
 // The profile operations as edits of the file's bytes: names and value converted to the
 // file's encoding (UTF-16 in the byte order of its mark, otherwise code page 936 by the
 // host's converter), the edit made by the shared profile-text rules, and the file replaced
-// whole by the host. Raises Exception for a name or value that the file's encoding cannot
-// hold or that spans lines.
+// whole at once (ReplaceFileAtomically). A file that exists but may not be replaced, or is
+// no regular file, fails every operation; so does a change that would create one where the
+// host may not. Raises Exception for a name or value that the file's encoding cannot hold or
+// that spans lines.
 class ProfileFileStore : public ProfileStore {
 public:
     // UTF-8 to code page 936; nothing for text it cannot hold.
@@ -31,13 +33,18 @@ public:
                      const std::string& value) final;
 
 protected:
+    // The host's path of the named file; nothing where the host has no such place.
+    virtual std::optional<std::string> HostPath(const std::string& file) const = 0;
+    // Whether the host lets the file at the path be replaced, or created when it is missing,
+    // as Windows would: a read-only file may not.
+    virtual bool MayReplace(const std::string& path) const = 0;
+
+private:
     using Edit = std::function<std::optional<profiletext::Splice>(std::string_view bytes)>;
 
     // Reads the named file (missing: empty), edits its bytes and replaces it whole when they
     // change; false, with the file as it was, when it cannot be read or written.
-    virtual bool Apply(const std::string& file, const Edit& edit) const = 0;
-
-private:
+    bool Apply(const std::string& file, const Edit& edit) const;
     std::string FileText(const std::string& text, messages::ProfilePart part,
                          const std::string& file, profiletext::Encoding encoding) const;
 

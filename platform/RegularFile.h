@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowsErrorCodes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,7 +16,9 @@ struct FileError {
     int windowsCode;
 
     // Neither the file nor, perhaps, its folder is there.
-    bool Missing() const { return windowsCode == 2 || windowsCode == 3; }
+    bool Missing() const {
+        return windowsCode == errorFileNotFound || windowsCode == errorPathNotFound;
+    }
 };
 
 // The whole content of a regular file of at most maxSize bytes. Failures: 2 for a missing

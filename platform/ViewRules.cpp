@@ -44,6 +44,19 @@ std::vector<const ControlDescription*> TabSequence(const std::vector<Control*>& 
     return sequence;
 }
 
+const Control* EnterTarget(const std::vector<Control*>& controls, const Control* focused) {
+    const Control* target = nullptr;
+    if (focused != nullptr && focused->Description().kind == ControlKind::BitBtn)
+        target = focused;
+    else
+        for (const Control* control : controls)
+            if (control->Description().isDefault)
+                target = control;
+    if (target == nullptr || !target->Enabled() || !target->Visible())
+        return nullptr;
+    return target;
+}
+
 Rgb RgbOf(Color color) {
     struct NamedColor {
         Color color;

@@ -8,7 +8,8 @@
 #include <vector>
 
 // What every view of a window description shows alike, whatever its toolkit: line breaks,
-// the order of the focus, the named colours and the glyphs' size. A view only applies them.
+// the order of the focus, the button Enter clicks, the named colours and the glyphs' size. A
+// view only applies them.
 namespace platform {
 
 // A caption as a toolkit shows it: each of its line breaks, Windows' "\r\n", a lone "\r" or
@@ -20,6 +21,11 @@ std::string DisplayText(const std::string& caption, std::string_view lineBreak);
 // one after the rest), a group box's children where the box stands among its siblings. The
 // group boxes are in it as the places of their children; they take no focus themselves.
 std::vector<const ControlDescription*> TabSequence(const std::vector<Control*>& controls);
+
+// The button Enter clicks, as on Windows: the focused control when it is a button, otherwise
+// the default button; none when that button is disabled or hidden. focused is null when no
+// control has the focus.
+const Control* EnterTarget(const std::vector<Control*>& controls, const Control* focused);
 
 struct Rgb {
     std::uint8_t red, green, blue;

@@ -1,6 +1,7 @@
 #include "distribution/engine/BackupDevice.h"
 
 #include "platform/RegularFile.h"
+#include "platform/WindowsErrorCodes.h"
 
 namespace engine {
 namespace {
@@ -11,29 +12,28 @@ struct ErrorText {
 };
 
 constexpr ErrorText errorTexts[] = {
-    {2, "The system cannot find the file specified."},
-    {3, "The system cannot find the path specified."},
-    {5, "Access is denied."},
-    {8, "Not enough memory resources are available to process this command."},
-    {206, "The filename or extension is too long."},
-    {1117, "The request could not be performed because of an I/O device error."},
-    {1921, "The name of the file cannot be resolved by the system."},
+    {platform::errorFileNotFound, "The system cannot find the file specified."},
+    {platform::errorPathNotFound, "The system cannot find the path specified."},
+    {platform::errorAccessDenied, "Access is denied."},
+    {platform::errorNotEnoughMemory,
+     "Not enough memory resources are available to process this command."},
+    {platform::errorFilenameExcedRange, "The filename or extension is too long."},
+    {platform::errorIoDevice, "The request could not be performed because of an I/O device error."},
+    {platform::errorCantResolveFilename, "The name of the file cannot be resolved by the system."},
 };
 
 } // namespace
 
-std::string WindowsErrorText(WindowsError error) {
+std::string WindowsErrorText(platform::FileError error) {
+    const std::string code = std::to_string(error.windowsCode);
     for (const ErrorText& entry : errorTexts)
-        if (entry.code == error.code)
-            return std::to_string(error.code) + "(" + entry.text + ")";
-    return std::to_string(error.code) + "(failed to retrieve text for this error.)";
+        if (entry.code == error.windowsCode)
+            return code + "(" + entry.text + ")";
+    return code + "(failed to retrieve text for this error.)";
 }
 
-std::variant<Bytes, WindowsError> ReadBackupDevice(const std::string& hostPath) {
-    auto read = platform::ReadRegularFile(hostPath, maxBackupSize);
-    if (const auto* error = std::get_if<platform::FileError>(&read))
-        return WindowsError{error->windowsCode};
-    return std::get<Bytes>(std::move(read));
+std::variant<Bytes, platform::FileError> ReadBackupDevice(const std::string& hostPath) {
+    return platform::ReadRegularFile(hostPath, maxBackupSize);
 }
 
 } // namespace engine

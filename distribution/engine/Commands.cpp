@@ -1,6 +1,7 @@
 #include "distribution/engine/Commands.h"
 
 #include "distribution/engine/BackupDevice.h"
+#include "platform/WindowsErrorCodes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -61,7 +62,7 @@ CommandRunner::Outcome CommandRunner::Restore(const RestoreStatement& restore, T
         out.Message(RestoreTerminated());
         return Outcome{doneError};
     };
-    auto cannotOpen = [&](WindowsError error) {
+    auto cannotOpen = [&](platform::FileError error) {
         return fail({3201, 2, 16,
                      "Cannot open backup device '" + restore.disk + "'. Operating system error " +
                          WindowsErrorText(error) + "."});
@@ -70,9 +71,9 @@ CommandRunner::Outcome CommandRunner::Restore(const RestoreStatement& restore, T
     // A path on no mapped drive is what Windows reports for a missing drive: path not found.
     const auto hostPath = m_drives.HostPath(restore.disk);
     if (!hostPath)
-        return cannotOpen({3});
+        return cannotOpen({platform::errorPathNotFound});
     const auto read = ReadBackupDevice(*hostPath);
-    if (const auto* error = std::get_if<WindowsError>(&read))
+    if (const auto* error = std::get_if<platform::FileError>(&read))
         return cannotOpen(*error);
     const auto decoded = DecodeBackup(std::get<Bytes>(read));
     if (const auto* defect = std::get_if<BackupDefect>(&decoded)) {

@@ -1,13 +1,12 @@
 #include "distribution/engine/DataFolder.h"
 
+#include "distribution/engine/BackupDevice.h"
 #include "platform/ErrorText.h"
 #include "platform/ReplaceFileAtomically.h"
 #include "platform/Utf8Path.h"
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -36,10 +35,13 @@ DataFolder::DataFolder(std::filesystem::path directory) : m_directory(std::move(
         }
         if (entry.path().extension() != databaseExtension || !entry.is_regular_file())
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // A file that does not decode is not a database of ours; it stays, unlisted.
-        const auto decoded = DecodeBackup(bytes);
+        // A database is stored as a backup of itself. A file that cannot be read as one, or
+        // does not decode, is not a database of ours; it stays, unlisted.
+        const auto read = ReadBackupDevice(platform::Utf8String(entry.path()));
+        const auto* bytes = std::get_if<Bytes>(&read);
+        if (bytes == nullptr)
+            continue;
+        const auto decoded = DecodeBackup(*bytes);
         if (const auto* image = std::get_if<BackupImage>(&decoded))
             m_names[Folded(image->database)] = image->database;
     }

@@ -1,3 +1,4 @@
+#include "distribution/engine/BackupDevice.h"
 #include "distribution/engine/BackupImage.h"
 #include "distribution/engine/Engine.h"
 #include "distribution/engine/Listening.h"
@@ -6,14 +7,13 @@
 #include "platform/HostComputerName.h"
 #include "platform/HostDrives.h"
 #include "platform/HostProcess.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplaceFileAtomically.h"
 #include "platform/Sockets.h"
 #include "platform/Utf8Path.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -31,14 +31,15 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 int MakeBackup(const engine::MakeBackupOptions& options) {
-    std::ifstream in(options.content, std::ios::binary);
-    if (!in) {
+    // No larger than the engine reads a backup.
+    const auto read =
+        platform::ReadRegularFile(platform::Utf8String(options.content), engine::maxBackupSize);
+    const auto* content = std::get_if<engine::Bytes>(&read);
+    if (content == nullptr) {
         std::cerr << "tdsengine: cannot read " << options.content << "\n";
         return 1;
     }
-    const engine::Bytes content((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-    const engine::Bytes backup = engine::EncodeBackup({options.database, content});
+    const engine::Bytes backup = engine::EncodeBackup({options.database, *content});
     WriteWholeFile(options.output, {reinterpret_cast<const char*>(backup.data()), backup.size()});
     return 0;
 }

@@ -2,18 +2,19 @@
 """Draws the launcher's artwork with PIL (Debian's python3-pil): four button glyphs and the
 program icon.
 
-The glyphs are 24-bit pictures at 16, 20, 24 and 32 pixels, so that a screen of more than
-96 dpi gets one drawn for its size; their white bottom-left pixel marks the colour drawn
-transparent. The icon is 32-bit with alpha at 16, 24, 32, 48 and 128 pixels.
-Run it from anywhere; it writes the PNG files beside itself.
+Usage: make_art.py --glyphs NAME... --glyph-sizes N... --icon-sizes N...
+The build's target draw_art runs it with the lists of platform/Art.cmake. The glyphs are
+24-bit pictures at each glyph size, so that a screen of more than 96 dpi gets one drawn for
+its size; their white bottom-left pixel marks the colour drawn transparent. The icon is
+32-bit with alpha at each icon size. It writes the PNG files beside itself.
 """
+import argparse
 import math
 import os
 
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-GLYPH_SIZES = (16, 20, 24, 32)
 
 PALETTE = {
     ".": (255, 255, 255),  # the transparent colour
@@ -109,9 +110,9 @@ def scaled_grid(rows, size):
     return [[rows[y * 16 // size][x * 16 // size] for x in range(size)] for y in range(size)]
 
 
-def write_glyph(name, draw):
+def write_glyph(name, draw, sizes):
     """draw(size): the glyph's rows of palette letters at that size."""
-    for size in GLYPH_SIZES:
+    for size in sizes:
         rows = draw(size)
         assert len(rows) == size and all(len(r) == size for r in rows), name
         assert rows[-1][0] == ".", name
@@ -164,10 +165,22 @@ def write_icon(size):
     image.save(os.path.join(HERE, f"icon_{size}.png"), optimize=True)
 
 
+# Each glyph's drawing, by the name of its images.
+DRAWINGS = {
+    "glyph_book": lambda size: scaled_grid(BOOK, size),
+    "glyph_computer": lambda size: scaled_grid(COMPUTER, size),
+    "glyph_floppy": lambda size: scaled_grid(FLOPPY, size),
+    "glyph_power": power_symbol,
+}
+
+
 if __name__ == "__main__":
-    write_glyph("glyph_book", lambda size: scaled_grid(BOOK, size))
-    write_glyph("glyph_computer", lambda size: scaled_grid(COMPUTER, size))
-    write_glyph("glyph_floppy", lambda size: scaled_grid(FLOPPY, size))
-    write_glyph("glyph_power", power_symbol)
-    for size in (16, 24, 32, 48, 128):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--glyphs", nargs="+", required=True, choices=sorted(DRAWINGS))
+    parser.add_argument("--glyph-sizes", nargs="+", type=int, required=True)
+    parser.add_argument("--icon-sizes", nargs="+", type=int, required=True)
+    arguments = parser.parse_args()
+    for glyph in arguments.glyphs:
+        write_glyph(glyph, DRAWINGS[glyph], arguments.glyph_sizes)
+    for size in arguments.icon_sizes:
         write_icon(size)

@@ -1,6 +1,7 @@
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
 
 #include "platform/ConnectionString.h"
+#include "platform/DatabaseFailure.h"
 #include "platform/Exception.h"
 #include "platform/HostComputerName.h"
 #include "platform/Messages.h"
@@ -18,9 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The command component's defaults, which callers rely on.
-constexpr auto connectBudget = std::chrono::seconds(15);
-constexpr int commandTimeoutSeconds = 30;
 constexpr std::uint16_t defaultPort = 1433;
 
 // What db-lib reported during one Execute.
@@ -64,29 +62,8 @@ int OnLibraryError(DBPROCESS*, int, int error, int osError, char* text, char* os
     return INT_CANCEL;
 }
 
-std::string Join(const std::vector<std::string>& lines, const char* separator) {
-    std::string joined;
-    for (const auto& line : lines)
-        joined += (joined.empty() ? "" : separator) + line;
-    return joined;
-}
-
 [[noreturn]] void CannotConnect(const std::string& source, const std::string& reason) {
     throw Exception(messages::CannotConnect(source, reason));
-}
-
-// The server's own errors when it sent any: a failed restore says what failed (3201) before
-// it says that the restore ended (3013), so all of them are kept, in order.
-enum class Stage { Connecting, Running };
-
-[[noreturn]] void RaiseFailure(const Diagnostics& heard, const std::string& source, Stage stage) {
-    if (!heard.serverErrors.empty())
-        throw Exception(Join(heard.serverErrors, "\n"));
-    const std::string reason = heard.libraryErrors.empty() ? messages::ConnectionFailed()
-                                                           : Join(heard.libraryErrors, "; ");
-    if (stage == Stage::Connecting)
-        CannotConnect(source, reason);
-    throw Exception(messages::CommandFailed(source, reason));
 }
 
 // db-lib takes "host:port", with an IPv6 address in brackets.
@@ -166,7 +143,7 @@ void FreeTdsDatabaseCommand::Execute(const std::string& connectionString,
     const freetds::DbLib& db = StartDbLib();
     const ConnectionSettings settings = ParseConnectionString(connectionString);
     const std::string& source = settings.dataSource.text;
-    const auto deadline = Clock::now() + connectBudget;
+    const auto deadline = Clock::now() + connectTimeout;
     Diagnostics heard;
     Listening listen(heard);
 
@@ -177,17 +154,19 @@ void FreeTdsDatabaseCommand::Execute(const std::string& connectionString,
     const Login login = MakeLogin(db, settings);
     const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now());
     db.dbsetlogintime(std::max<int>(1, static_cast<int>(left.count())));
-    db.dbsettime(commandTimeoutSeconds);
+    db.dbsettime(static_cast<int>(commandTimeout.count()));
 
     const Connection connection(db.tdsdbopen(login.get(), server.c_str(), 0), db.dbclose);
     if (!connection)
-        RaiseFailure(heard, source, Stage::Connecting);
+        RaiseDatabaseFailure(heard.serverErrors, heard.libraryErrors, source,
+                             DatabaseStage::Connecting);
 
     const bool sent = db.dbcmd(connection.get(), commandText.c_str()) != FAIL &&
                       db.dbsqlexec(connection.get()) != FAIL;
     DrainResults(db, connection.get());
     if (!heard.serverErrors.empty() || !sent || db.dbdead(connection.get()))
-        RaiseFailure(heard, source, Stage::Running);
+        RaiseDatabaseFailure(heard.serverErrors, heard.libraryErrors, source,
+                             DatabaseStage::Running);
 }
 
 } // namespace platform

@@ -41,13 +41,13 @@ CopyResult Failed(const char* call, const std::string& where, int error) {
 }
 
 // The Windows code of a failed change into the directory: Windows tells a path to something
-// else than a directory (267) from a missing one, and a missing drive from a missing folder.
+// else than a directory from a missing one, and a missing drive from a missing folder.
 int ChDirErrorCode(int error, const std::string& windowsPath, const std::string& hostPath) {
     struct stat status {};
     if (error == ENOTDIR && ::stat(hostPath.c_str(), &status) == 0)
-        return posix::errorDirectory;
+        return errorDirectory;
     if (error == ENOENT && IsDriveRoot(windowsPath))
-        return posix::errorPathNotFound;
+        return errorPathNotFound;
     return posix::WindowsErrorCode(error, hostPath);
 }
 
@@ -68,7 +68,7 @@ std::optional<std::string> PosixFileSystem::HostPathOf(const std::string& window
 void PosixFileSystem::ChDir(const std::string& directory) {
     const auto host = HostPathOf(directory);
     if (!host)
-        throw EInOutError(posix::errorPathNotFound); // an unmapped drive, as a missing drive
+        throw EInOutError(errorPathNotFound); // an unmapped drive, as a missing drive
     if (::chdir(host->c_str()) != 0)
         throw EInOutError(ChDirErrorCode(errno, directory, *host));
 }

@@ -18,7 +18,7 @@ std::variant<std::vector<std::uint8_t>, FileError> ReadRegularFile(const std::st
     if (::stat(path.c_str(), &status) != 0)
         return FileError{posix::WindowsErrorCode(errno, path)};
     if (!S_ISREG(status.st_mode))
-        return FileError{posix::errorAccessDenied};
+        return FileError{errorAccessDenied};
     const posix::FileDescriptor file(
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.Valid())
@@ -26,9 +26,9 @@ std::variant<std::vector<std::uint8_t>, FileError> ReadRegularFile(const std::st
     if (::fstat(file.Get(), &status) != 0)
         return FileError{posix::WindowsErrorCode(errno, path)};
     if (!S_ISREG(status.st_mode))
-        return FileError{posix::errorAccessDenied};
+        return FileError{errorAccessDenied};
     if (static_cast<std::uint64_t>(status.st_size) > maxSize)
-        return FileError{posix::errorNotEnoughMemory};
+        return FileError{errorNotEnoughMemory};
     std::vector<std::uint8_t> content;
     content.reserve(static_cast<std::size_t>(status.st_size));
     std::uint8_t buffer[65536];
@@ -41,7 +41,7 @@ std::variant<std::vector<std::uint8_t>, FileError> ReadRegularFile(const std::st
         if (count == 0)
             return content;
         if (content.size() + static_cast<std::size_t>(count) > maxSize)
-            return FileError{posix::errorNotEnoughMemory};
+            return FileError{errorNotEnoughMemory};
         content.insert(content.end(), buffer, buffer + count);
     }
 }

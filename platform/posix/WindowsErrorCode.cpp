@@ -8,15 +8,13 @@
 namespace platform::posix {
 namespace {
 
-constexpr int errorIoDevice = 1117;
-
 constexpr std::array<std::pair<int, int>, 6> windowsCodes{{
     {EACCES, errorAccessDenied},
     {EPERM, errorAccessDenied},
     {EISDIR, errorAccessDenied}, // a folder opened as a file
     {ENOTDIR, errorPathNotFound},
-    {ENAMETOOLONG, 206}, // the file name or extension is too long
-    {ELOOP, 1921},       // the name of the file cannot be resolved
+    {ENAMETOOLONG, errorFilenameExcedRange},
+    {ELOOP, errorCantResolveFilename},
 }};
 
 } // namespace

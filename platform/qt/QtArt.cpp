@@ -1,5 +1,6 @@
 #include "platform/qt/QtArt.h"
 
+#include "platform/ArtFiles.h"
 #include "platform/ViewRules.h"
 
 #include <QImage>
@@ -9,20 +10,11 @@ namespace platform::qt {
 
 namespace {
 
-struct GlyphFile {
-    Glyph glyph;
-    const char* name;
-};
-
-constexpr GlyphFile glyphFiles[] = {
-    {Glyph::PurpleBook, "glyph_book"},
-    {Glyph::ComputerWithCable, "glyph_computer"},
-    {Glyph::FloppyDisk, "glyph_floppy"},
-    {Glyph::PowerSymbol, "glyph_power"},
-};
-
-// The glyph drawn at its size and at twice that, for a screen scaled by two or more.
-constexpr int glyphSizes[] = {glyphSize, 2 * glyphSize};
+// A screen scaled by a whole factor takes the drawing of that many times the glyph's size;
+// Qt scales the nearest for any other.
+bool DrawnForWholeScale(int size) {
+    return size % glyphSize == 0;
+}
 
 // Bitmap buttons treat every pixel of the bottom-left pixel's colour as background.
 QImage WithTransparentKey(QImage image) {
@@ -39,18 +31,19 @@ QImage WithTransparentKey(QImage image) {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 128})
+    for (const int size : iconImageSizes)
         icon.addFile(QStringLiteral(":/art/icon_%1.png").arg(size), QSize(size, size));
     return icon;
 }
 
 QIcon GlyphIcon(Glyph glyph) {
     QIcon icon;
-    for (const auto& [known, name] : glyphFiles)
+    for (const auto& [known, name] : glyphImages)
         if (known == glyph)
-            for (const int size : glyphSizes)
-                icon.addPixmap(QPixmap::fromImage(WithTransparentKey(
-                    QImage(QStringLiteral(":/art/%1_%2.png").arg(QLatin1String(name)).arg(size)))));
+            for (const int size : glyphImageSizes)
+                if (DrawnForWholeScale(size))
+                    icon.addPixmap(QPixmap::fromImage(WithTransparentKey(QImage(
+                        QStringLiteral(":/art/%1_%2.png").arg(QLatin1String(name)).arg(size)))));
     return icon;
 }
 

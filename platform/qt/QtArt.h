@@ -6,12 +6,12 @@
 
 namespace platform::qt {
 
-// The program icon, at 16, 24, 32, 48 and 128 pixels.
+// The program icon, at each of its sizes (platform/Art.cmake).
 QIcon ProgramIcon();
 
-// A button's 16x16 glyph, drawn at 16 and 32 pixels so that a screen scaled by two gets
-// the larger drawing, with the colour of its bottom-left pixel drawn transparent;
-// a null icon for Glyph::None.
+// A button's glyph, with each of its drawings whose size is a whole multiple of glyphSize, so
+// that a screen scaled by two gets the larger drawing, with the colour of its bottom-left
+// pixel drawn transparent; a null icon for Glyph::None.
 QIcon GlyphIcon(Glyph glyph);
 
 } // namespace platform::qt

@@ -86,6 +86,13 @@ QWidget* QtFormView::Widget(const std::string& controlName) const {
     return found == m_widgets.end() ? nullptr : found->second;
 }
 
+const Control* QtFormView::ControlOf(const std::string& name) {
+    for (const Control* control : m_form.Controls())
+        if (control->Name() == name)
+            return control;
+    return nullptr;
+}
+
 QImage QtFormView::Grab() {
     return grab().toImage();
 }
@@ -119,10 +126,7 @@ QWidget* QtFormView::CreateWidget(Control& control, QWidget* parent) {
         auto* button = new QPushButton(parent);
         button->setIcon(GlyphIcon(description.glyph));
         button->setIconSize(QSize(glyphSize, glyphSize));
-        if (description.isDefault) {
-            button->setDefault(true);
-            m_defaultButton = button;
-        }
+        button->setDefault(description.isDefault);
         connect(button, &QPushButton::clicked, this, [this, name] { m_form.Click(name); });
         widget = button;
         break;
@@ -195,17 +199,17 @@ void QtFormView::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-// Enter reaches the window when the focused control did not take it. As on Windows, a
-// focused button takes Enter itself; otherwise the default button does, if enabled.
+// Enter reaches the window when the focused control did not take it.
 void QtFormView::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         QWidget::keyPressEvent(event);
         return;
     }
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    QPushButton* target = focused != nullptr ? focused : m_defaultButton;
-    if (target != nullptr && target->isEnabled() && target->isVisible())
-        target->click();
+    const Control* focused = nullptr;
+    if (const QWidget* widget = focusWidget())
+        focused = ControlOf(widget->objectName().toStdString());
+    if (const Control* target = EnterTarget(m_form.Controls(), focused))
+        m_form.Click(target->Name());
 }
 
 bool QtFormView::eventFilter(QObject* watched, QEvent* event) {

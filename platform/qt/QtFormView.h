@@ -8,13 +8,11 @@
 #include <map>
 #include <string>
 
-class QPushButton;
-
 namespace platform::qt {
 
 // The window as real widgets, built from a form's description and controls. Each widget
 // is named after its control (objectName) and follows every change of the control at
-// once. Clicks on buttons and labels, and Enter for the default button, go to
+// once. Clicks on buttons and labels, and Enter for the focused or default button, go to
 // Form::Click; the window closes only when the form asks for it, which also ends the
 // event loop.
 class QtFormView : public QWidget, private FormObserver {
@@ -41,10 +39,10 @@ private:
     void ApplyLook(QWidget* widget, const Font& font, const ControlDescription& description);
     void SetTabOrder();
     QWidget* ParentOf(const ControlDescription& description);
+    const Control* ControlOf(const std::string& name);
 
     Form& m_form;
     std::map<std::string, QWidget*> m_widgets;
-    QPushButton* m_defaultButton = nullptr;
     bool m_closeRequested = false;
 };
 

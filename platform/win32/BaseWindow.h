@@ -6,9 +6,9 @@
 
 namespace platform::win32 {
 
-// A top-level window whose messages go to its owner's Handle(message, wParam, lParam), which
-// befriends this base. The owner reaches the window procedure through WM_NCCREATE's creation
-// parameters and stays in the window's user data, so it answers every message from
+// A top-level window whose messages go to its owner's HandleMessage(message, wParam,
+// lParam), which befriends this base. The owner reaches the window procedure through WM_NCCREATE's
+// creation parameters and stays in the window's user data, so it answers every message from
 // WM_NCCREATE to WM_NCDESTROY; only WM_GETMINMAXINFO comes earlier and gets the default
 // answer. Window() is null before creation and after WM_NCDESTROY.
 template <typename Owner> class BaseWindow {
@@ -58,7 +58,7 @@ private:
         }
         if (owner == nullptr)
             return ::DefWindowProcW(window, message, wParam, lParam);
-        const LRESULT result = owner->Handle(message, wParam, lParam);
+        const LRESULT result = owner->HandleMessage(message, wParam, lParam);
         if (message == WM_NCDESTROY) {
             ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             static_cast<BaseWindow*>(owner)->m_window = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/win32/OdbcDatabaseCommand.h"
 
 #include "platform/ConnectionString.h"
+#include "platform/DatabaseFailure.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/win32/WideText.h"
@@ -16,9 +17,6 @@
 
 namespace platform {
 namespace {
-
-constexpr SQLULEN loginTimeoutSeconds = 15;
-constexpr SQLULEN commandTimeoutSeconds = 30;
 
 struct Diagnostic {
     std::string state;
@@ -49,15 +47,12 @@ std::vector<Diagnostic> Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
 }
 
 // Each text once: drivers repeat a record for every address they tried.
-std::string Joined(const std::vector<Diagnostic>& diagnostics, const char* separator) {
+std::vector<std::string> Texts(const std::vector<Diagnostic>& diagnostics) {
     std::vector<std::string> texts;
     for (const Diagnostic& diagnostic : diagnostics)
         if (std::find(texts.begin(), texts.end(), diagnostic.text) == texts.end())
             texts.push_back(diagnostic.text);
-    std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : separator) + text;
-    return joined;
+    return texts;
 }
 
 // The driver's and the driver manager's own states: no connection, a timeout, a misuse.
@@ -114,17 +109,13 @@ std::string OdbcConnectionString(const ConnectionSettings& settings) {
 }
 
 // The server's errors in its own words, leaving out the driver's summary of them ("unable to
-// connect"); with none from the server, the stage, the data source and the driver's reason.
+// connect"); with none from the server, the driver's reasons.
 [[noreturn]] void Raise(const std::vector<Diagnostic>& heard, const std::string& source,
-                        std::string (*stage)(const std::string& server,
-                                             const std::string& reason)) {
+                        DatabaseStage stage) {
     std::vector<Diagnostic> server;
     std::copy_if(heard.begin(), heard.end(), std::back_inserter(server),
                  [](const Diagnostic& diagnostic) { return !FromDriver(diagnostic); });
-    if (!server.empty())
-        throw Exception(Joined(server, "\n"));
-    throw Exception(
-        stage(source, heard.empty() ? messages::ConnectionFailed() : Joined(heard, "; ")));
+    RaiseDatabaseFailure(Texts(server), Texts(heard), source, stage);
 }
 
 } // namespace
@@ -139,19 +130,21 @@ void OdbcDatabaseCommand::Execute(const std::string& connectionString,
                     reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     const OdbcHandle connection(SQL_HANDLE_DBC, environment.Get());
     ::SQLSetConnectAttrW(connection.Get(), SQL_ATTR_LOGIN_TIMEOUT,
-                         reinterpret_cast<SQLPOINTER>(loginTimeoutSeconds), 0);
+                         reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(connectTimeout.count())),
+                         0);
     std::wstring odbcText = win32::Widen(OdbcConnectionString(settings));
     const SQLRETURN connected =
         ::SQLDriverConnectW(connection.Get(), nullptr, reinterpret_cast<SQLWCHAR*>(odbcText.data()),
                             SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(connected))
-        Raise(Diagnostics(SQL_HANDLE_DBC, connection.Get()), source, &messages::CannotConnect);
+        Raise(Diagnostics(SQL_HANDLE_DBC, connection.Get()), source, DatabaseStage::Connecting);
 
     std::vector<Diagnostic> errors;
     {
         const OdbcHandle statement(SQL_HANDLE_STMT, connection.Get());
-        ::SQLSetStmtAttrW(statement.Get(), SQL_ATTR_QUERY_TIMEOUT,
-                          reinterpret_cast<SQLPOINTER>(commandTimeoutSeconds), 0);
+        ::SQLSetStmtAttrW(
+            statement.Get(), SQL_ATTR_QUERY_TIMEOUT,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(commandTimeout.count())), 0);
         std::wstring text = win32::Widen(commandText);
         SQLRETURN result =
             ::SQLExecDirectW(statement.Get(), reinterpret_cast<SQLWCHAR*>(text.data()), SQL_NTS);
@@ -168,7 +161,7 @@ void OdbcDatabaseCommand::Execute(const std::string& connectionString,
     }
     ::SQLDisconnect(connection.Get());
     if (!errors.empty())
-        Raise(errors, source, &messages::CommandFailed);
+        Raise(errors, source, DatabaseStage::Running);
 }
 
 } // namespace platform

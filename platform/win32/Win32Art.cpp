@@ -1,30 +1,19 @@
 #include "platform/win32/Win32Art.h"
 
+#include "platform/ArtFiles.h"
+#include "platform/win32/WideText.h"
+
+#include <iterator>
+
 namespace platform::win32 {
-namespace {
-
-struct GlyphResource {
-    Glyph glyph;
-    const wchar_t* name;
-};
-
-constexpr GlyphResource glyphResources[] = {
-    {Glyph::PurpleBook, L"GLYPH_BOOK"},
-    {Glyph::ComputerWithCable, L"GLYPH_COMPUTER"},
-    {Glyph::FloppyDisk, L"GLYPH_FLOPPY"},
-    {Glyph::PowerSymbol, L"GLYPH_POWER"},
-};
-
-} // namespace
-
-const std::vector<int> glyphSizes{16, 20, 24, 32};
+const std::vector<int> glyphSizes(std::begin(glyphImageSizes), std::end(glyphImageSizes));
 
 OwnedIcon LoadGlyph(Glyph glyph, int size) {
     // The build gives each glyph its mask: one load, no drawing at start-up.
-    for (const auto& [known, name] : glyphResources)
+    for (const auto& [known, name] : glyphImages)
         if (known == glyph)
-            return OwnedIcon(static_cast<HICON>(
-                ::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, 0)));
+            return OwnedIcon(static_cast<HICON>(::LoadImageW(
+                ::GetModuleHandleW(nullptr), Widen(name).c_str(), IMAGE_ICON, size, size, 0)));
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Window.h"
 #include "platform/win32/BaseWindow.h"
+#include "platform/win32/ControlWindows.h"
 #include "platform/win32/GdiObject.h"
 
 #include <windows.h>
@@ -38,22 +39,11 @@ public:
 private:
     friend class BaseWindow<Win32FormView>;
 
-    struct View {
-        Control* control;
-        HWND window;
-        OwnedFont font;
-        OwnedIcon glyph;
-    };
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-
-    void CreateControl(Control& control);
     void ApplyDpi(int dpi);
-    SIZE FrameSize() const;
-    void RefreshCursor();
     HWND ParentOf(const ControlDescription& description) const;
-    void SetTabOrder();
-    const View* ViewOf(HWND window) const;
+    const ControlView* ViewOf(HWND window) const;
     bool HandleEnter(const MSG& message);
     LRESULT ControlColors(HDC dc, HWND control);
     void DrawButton(const DRAWITEMSTRUCT& item);
@@ -63,9 +53,8 @@ private:
 
     Form& m_form;
     int m_dpi = 96;
-    int m_glyphSize = 16;
     OwnedBrush m_yellowBrush;
-    std::vector<View> m_views;
+    std::vector<ControlView> m_views;
     bool m_closeRequested = false;
     bool m_waiting = false;
 };

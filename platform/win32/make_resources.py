@@ -1,21 +1,19 @@
 #!/usr/bin/env python3
 """Turns the window's artwork (mainwindow/art) into what a Windows resource script takes.
 
-Usage: make_resources.py <art folder> <output folder>
-Writes launcher.ico (16, 24, 32, 48 and 128 pixels, each in 16 colours, 256 colours and
-32-bit colour with alpha) and the four button glyphs as icons of 16, 20, 24 and 32 pixels in
-24-bit colour whose mask leaves out every pixel of the glyph's bottom-left colour, as the
-artwork means it. The images are read with PIL (Debian's python3-pil).
+Usage: make_resources.py <art folder> <output folder> --glyphs NAME... --glyph-sizes N...
+                         --icon-sizes N...
+(the build passes the lists of platform/Art.cmake). Writes launcher.ico (at each icon size,
+each in 16 colours, 256 colours and 32-bit colour with alpha) and each button glyph as
+<name>.ico, at each glyph size in 24-bit colour whose mask leaves out every pixel of the
+glyph's bottom-left colour, as the artwork means it. The images are read with PIL (Debian's
+python3-pil).
 """
+import argparse
 import os
 import struct
-import sys
 
 from PIL import Image
-
-ICON_SIZES = (16, 24, 32, 48, 128)
-GLYPH_SIZES = (16, 20, 24, 32)
-GLYPHS = ("glyph_book", "glyph_computer", "glyph_floppy", "glyph_power")
 
 
 def read_png(path):
@@ -104,21 +102,29 @@ def without_background(rows):
     return [[p[:3] + (0 if p[:3] == background else p[3],) for p in row] for row in rows]
 
 
-def main(art, output):
+def main(art, output, glyphs, glyph_sizes, icon_sizes):
     os.makedirs(output, exist_ok=True)
     images = []
-    for size in ICON_SIZES:
+    for size in icon_sizes:
         rows = read_png(os.path.join(art, "icon_%d.png" % size))
         for bits in (4, 8, 32):
             images.append((size, bits, icon_image(rows, bits)))
     write_icon(os.path.join(output, "launcher.ico"), images)
-    for glyph in GLYPHS:
+    for glyph in glyphs:
         images = []
-        for size in GLYPH_SIZES:
+        for size in glyph_sizes:
             rows = without_background(read_png(os.path.join(art, "%s_%d.png" % (glyph, size))))
             images.append((size, 24, icon_image(rows, 24)))
         write_icon(os.path.join(output, glyph + ".ico"), images)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("art")
+    parser.add_argument("output")
+    parser.add_argument("--glyphs", nargs="+", required=True)
+    parser.add_argument("--glyph-sizes", nargs="+", type=int, required=True)
+    parser.add_argument("--icon-sizes", nargs="+", type=int, required=True)
+    arguments = parser.parse_args()
+    main(arguments.art, arguments.output, arguments.glyphs, arguments.glyph_sizes,
+         arguments.icon_sizes)

@@ -3,6 +3,7 @@
 // UTF-16 in both byte orders; all three must give the model's result.
 #include "platform/ProfileEncoding.h"
 #include "platform/ProfileText.h"
+#include "tests/support/ProfileRules.h"
 
 #include <gtest/gtest.h>
 
@@ -52,18 +53,8 @@ std::string InEncoding(std::u16string_view text, Encoding encoding) {
 
 // The model.
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r';
-}
-
-std::u16string Trimmed(std::u16string text) {
-    while (!text.empty() && IsBlank(text.back()))
-        text.pop_back();
-    std::size_t from = 0;
-    while (from < text.size() && IsBlank(text[from]))
-        ++from;
-    return text.substr(from);
-}
+using profilerules::IsBlank;
+using profilerules::Trimmed;
 
 bool SameName(const std::u16string& left, const std::u16string& right) {
     const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; };
@@ -79,13 +70,7 @@ struct ModelLine {
     std::u16string content;
     std::u16string ending;
 
-    std::optional<std::u16string> Header() const {
-        const std::u16string text = Trimmed(content);
-        const std::size_t close = text.rfind(u']');
-        if (text.empty() || text[0] != u'[' || close == std::u16string::npos)
-            return std::nullopt;
-        return Trimmed(text.substr(1, close - 1));
-    }
+    std::optional<std::u16string> Header() const { return profilerules::HeaderName(content); }
     bool IsFilled() const { return !Trimmed(content).empty(); }
     std::optional<std::u16string> Key() const {
         const std::u16string text = Trimmed(content);

@@ -12,11 +12,12 @@ namespace {
 
 using engine::Bytes;
 using engine::ReadBackupDevice;
-using engine::WindowsError;
 using testing_support::TempDir;
 
-int ErrorCode(const std::variant<Bytes, WindowsError>& result) {
-    return std::holds_alternative<WindowsError>(result) ? std::get<WindowsError>(result).code : 0;
+int ErrorCode(const std::variant<Bytes, platform::FileError>& result) {
+    return std::holds_alternative<platform::FileError>(result)
+               ? std::get<platform::FileError>(result).windowsCode
+               : 0;
 }
 
 TEST(BackupDevice, ReadsTheWholeFile) {

@@ -255,6 +255,27 @@ TEST(EngineOnAPrivateHost, SkipsAStaleAddressOfItsNameSayingWhy) {
     EXPECT_THAT(engine.Output(), HasSubstr("listening on 127.0.1.1, 127.0.0.1 tcp "));
 }
 
+// What --make-backup cannot read whole, a folder say, is refused: no backup of nothing.
+TEST(Engine, MakesABackupOnlyOfContentItCanRead) {
+    const TempDir folder;
+    folder.Write("content.txt", "zabo");
+    std::filesystem::create_directory(folder / "a-folder");
+    const struct {
+        const char* content;
+        int exitCode;
+    } cases[] = {{"content.txt", 0}, {"a-folder", 1}, {"missing.txt", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const auto backup = folder / (std::string(c.content) + ".bak");
+        const auto result = testing_support::RunCommand(
+            testing_support::ShellQuoted(EngineProcess::BinaryPath()) + " --make-backup " +
+            testing_support::ShellQuoted(backup) + " --database zabo --content " +
+            testing_support::ShellQuoted(folder / c.content) + " 2>/dev/null");
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(std::filesystem::exists(backup), c.exitCode == 0);
+    }
+}
+
 TEST(Engine, UnderANameWithoutAddressFailsToStartSayingSo) {
     // A label longer than DNS allows fails in the resolver itself: no query leaves.
     const std::string unresolvable(70, 'x');

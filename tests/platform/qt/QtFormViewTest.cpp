@@ -2,6 +2,7 @@
 
 #include "platform/ViewRules.h"
 #include "platform/qt/QtLook.h"
+#include "tests/support/EnterCases.h"
 #include "tests/support/RecordingForm.h"
 
 #include <QApplication>
@@ -150,37 +151,24 @@ TEST_F(QtFormViewTest, ButtonAndLabelClicksReachTheForm) {
     EXPECT_EQ(form.clicks, (std::vector<std::string>{"BitBtn2", "Label3"}));
 }
 
-struct EnterCase {
-    const char* title;
-    const char* focus; // nullptr: no control has the focus
-    bool exitEnabled;
-    Qt::Key key;
-    std::vector<std::string> clicks;
-};
-
 TEST_F(QtFormViewTest, EnterActivatesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
-    const EnterCase cases[] = {
-        {"no focus", nullptr, true, Qt::Key_Return, {"BitBtn1"}},
-        {"keypad", nullptr, true, Qt::Key_Enter, {"BitBtn1"}},
-        {"exit disabled", nullptr, false, Qt::Key_Return, {}},
-        {"exit focused", "BitBtn1", true, Qt::Key_Return, {"BitBtn1"}},
-        {"other button focused", "BitBtn5", true, Qt::Key_Return, {"BitBtn5"}},
-        {"other button focused, exit disabled", "BitBtn5", false, Qt::Key_Enter, {"BitBtn5"}},
-    };
     view.show();
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    for (const EnterCase& c : cases) {
-        SCOPED_TRACE(c.title);
-        form.clicks.clear();
-        form.Get("BitBtn1").SetEnabled(c.exitEnabled);
-        if (QWidget* focused = QApplication::focusWidget())
-            focused->clearFocus();
-        if (c.focus != nullptr)
-            W(c.focus)->setFocus();
-        QWidget* receiver = c.focus != nullptr ? W(c.focus) : &view;
-        QTest::keyClick(receiver, c.key);
-        EXPECT_EQ(form.clicks, c.clicks);
+    for (const EnterCase& c : enterCases) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(c.title);
+            SCOPED_TRACE(key == Qt::Key_Enter ? "keypad" : "return");
+            form.clicks.clear();
+            form.Get("BitBtn1").SetEnabled(c.exitEnabled);
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+            if (c.focus != nullptr)
+                W(c.focus)->setFocus();
+            QWidget* receiver = c.focus != nullptr ? W(c.focus) : &view;
+            QTest::keyClick(receiver, key);
+            EXPECT_EQ(form.clicks, c.clicks);
+        }
     }
 }
 

@@ -35,7 +35,7 @@ public:
 private:
     friend class BaseWindow<RecordingWindow>;
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         messages.push_back(message);
         windowsSeen.push_back(Window());
         return ::DefWindowProcW(Window(), message, wParam, lParam);

@@ -3,6 +3,7 @@
 #include "platform/ViewRules.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WindowText.h"
+#include "tests/support/EnterCases.h"
 #include "tests/support/RecordingForm.h"
 
 #include <gtest/gtest.h>
@@ -127,23 +128,26 @@ TEST_F(Win32FormViewTest, FollowsEveryChangeOfAControl) {
     EXPECT_EQ(m_form.Get("Edit9").Caption(), "D:\\备份.bak");
 }
 
-TEST_F(Win32FormViewTest, ClicksAndEnterGoToTheForm) {
+TEST_F(Win32FormViewTest, ClicksGoToTheForm) {
     ::SendMessageW(m_view.ControlWindow("BitBtn2"), BM_CLICK, 0, 0);
     HWND link = m_view.ControlWindow("Label3");
     ::SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     ::SendMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(m_form.clicks, (std::vector<std::string>{"BitBtn2", "Label3"}));
+}
 
-    // Enter with no button focused is the default button's, unless it is disabled; on a
-    // focused button, that one's.
-    ::PostMessageW(m_view.Window(), WM_KEYDOWN, VK_RETURN, 0);
-    ::PostMessageW(m_view.ControlWindow("BitBtn5"), WM_KEYDOWN, VK_RETURN, 0);
-    ::PostQuitMessage(0);
-    m_view.Run();
-    m_form.Get("BitBtn1").SetEnabled(false);
-    ::PostMessageW(m_view.Window(), WM_KEYDOWN, VK_RETURN, 0);
-    ::PostQuitMessage(0);
-    m_view.Run();
-    EXPECT_EQ(m_form.clicks, (std::vector<std::string>{"BitBtn2", "Label3", "BitBtn1", "BitBtn5"}));
+// The key goes to the focused control's window, as the system sends it.
+TEST_F(Win32FormViewTest, EnterActivatesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+    for (const EnterCase& c : enterCases) {
+        SCOPED_TRACE(c.title);
+        m_form.clicks.clear();
+        m_form.Get("BitBtn1").SetEnabled(c.exitEnabled);
+        HWND receiver = c.focus != nullptr ? m_view.ControlWindow(c.focus) : m_view.Window();
+        ::PostMessageW(receiver, WM_KEYDOWN, VK_RETURN, 0);
+        ::PostQuitMessage(0);
+        m_view.Run();
+        EXPECT_EQ(m_form.clicks, c.clicks);
+    }
 }
 
 TEST_F(Win32FormViewTest, OnlyTheFormClosesTheWindow) {
