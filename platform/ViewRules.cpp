@@ -49,7 +49,8 @@ std::vector<const ControlDescription*> TabSequence(const std::vector<Control*>& 
 
 const Control* EnterTarget(const std::vector<Control*>& controls, const Control* focused) {
     const Control* target = nullptr;
-    if (focused != nullptr && focused->Description().kind == ControlKind::BitBtn)
+    if (focused != nullptr &&
+        (focused->Description().kind == ControlKind::BitBtn || IsLink(focused->Description())))
         target = focused;
     else
         for (const Control* control : controls)

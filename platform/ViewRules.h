@@ -27,9 +27,9 @@ bool IsLink(const ControlDescription& description);
 // themselves.
 std::vector<const ControlDescription*> TabSequence(const std::vector<Control*>& controls);
 
-// The button Enter clicks, as on Windows: the focused control when it is a button, otherwise
-// the default button; none when that button is disabled or hidden. focused is null when no
-// control has the focus.
+// The control Enter clicks, as on Windows: the focused control when it is a button or a link,
+// otherwise the default button; none when that control is disabled or hidden. focused is null when
+// no control has the focus.
 const Control* EnterTarget(const std::vector<Control*>& controls, const Control* focused);
 
 struct Rgb {

@@ -17,17 +17,13 @@ void QtLink::Open() const {
 }
 
 void QtLink::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat())
-            Open();
-        event->accept();
-        return;
-    default:
+    if (event->key() != Qt::Key_Space) {
         QLabel::keyPressEvent(event);
+        return;
     }
+    if (!event->isAutoRepeat())
+        Open();
+    event->accept();
 }
 
 void QtLink::paintEvent(QPaintEvent* event) {

@@ -7,7 +7,7 @@
 namespace platform::qt {
 
 // A label that is a link: Tab reaches it, it shows a focus rectangle while it has the focus,
-// and Enter or Space open it as a click does.
+// and Space opens it as a click does (Enter reaches the window, which follows EnterTarget).
 class QtLink : public QLabel {
 public:
     QtLink(QWidget* parent, std::function<void()> open);

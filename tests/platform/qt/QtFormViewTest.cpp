@@ -129,22 +129,16 @@ TEST_F(QtFormViewTest, TabOrderFollowsGroupsThenTheirChildren) {
                                   "BitBtn5", "BitBtn6", "BitBtn1"}));
 }
 
-// The help link opens from the keyboard as from the mouse; the default button stays out of it.
-TEST_F(QtFormViewTest, EnterOrSpaceOnTheFocusedLinkOpensIt) {
+// Space opens the focused help link as a click does (Enter is in the table of enterCases).
+TEST_F(QtFormViewTest, SpaceOnTheFocusedLinkOpensIt) {
     view.show();
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        form.clicks.clear();
-        W("Label3")->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(W("Label3")->hasFocus());
-        QTest::keyClick(W("Label3"), key);
-        EXPECT_EQ(form.clicks, std::vector<std::string>{"Label3"}) << key;
-    }
+    W("Label3")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(W("Label3"), Qt::Key_Space);
+    EXPECT_EQ(form.clicks, std::vector<std::string>{"Label3"});
 }
 
-// Tab reaches the link after the step buttons (the two disabled ones skipped), and the link
-// then shows a focus rectangle.
 TEST_F(QtFormViewTest, TabReachesTheLinkWhichThenShowsAFocusRectangle) {
     view.show();
     view.activateWindow();
@@ -201,7 +195,7 @@ TEST_F(QtFormViewTest, ButtonAndLabelClicksReachTheForm) {
     EXPECT_EQ(form.clicks, (std::vector<std::string>{"BitBtn2", "Label3"}));
 }
 
-TEST_F(QtFormViewTest, EnterActivatesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+TEST_F(QtFormViewTest, EnterActivatesTheDefaultButtonUnlessAButtonOrLinkHasTheFocus) {
     view.show();
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));

@@ -137,7 +137,7 @@ TEST_F(Win32FormViewTest, ClicksGoToTheForm) {
 }
 
 // The key goes to the focused control's window, as the system sends it.
-TEST_F(Win32FormViewTest, EnterActivatesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+TEST_F(Win32FormViewTest, EnterActivatesTheDefaultButtonUnlessAButtonOrLinkHasTheFocus) {
     for (const EnterCase& c : enterCases) {
         SCOPED_TRACE(c.title);
         m_form.clicks.clear();
