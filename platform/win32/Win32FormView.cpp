@@ -14,6 +14,7 @@
 #include "platform/win32/WindowText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::win32 {
 namespace {
@@ -27,7 +28,9 @@ std::wstring Shown(const std::string& caption) {
 
 } // namespace
 
-Win32FormView::Win32FormView(Form& form) : m_form(form) {
+Win32FormView::Win32FormView(Form& form, HighContrastQuery highContrastOn)
+    : m_form(form), m_highContrastOn(std::move(highContrastOn)),
+      m_highContrast(m_highContrastOn()) {
     // Once per process; a failed registration is tried again by the next window.
     static const bool registered = [] {
         WNDCLASSEXW windowClassInfo{};
@@ -127,12 +130,20 @@ void Win32FormView::Wait(unsigned milliseconds) {
     RefreshCursor(Window());
 }
 
-// Enter on the window or any of its controls; the window whose message it is has the focus.
+// Enter on the window or any of its controls, and Space on a link, which the dialog manager
+// leaves to a static; the window whose message it is has the focus.
 bool Win32FormView::HandleEnter(const MSG& message) {
     const bool ours = message.hwnd == Window() || ::IsChild(Window(), message.hwnd);
-    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !ours)
+    if (message.message != WM_KEYDOWN || !ours)
         return false;
     const ControlView* focused = ViewOf(message.hwnd);
+    if (message.wParam == VK_SPACE && focused != nullptr &&
+        IsLink(focused->control->Description())) {
+        m_form.Click(focused->control->Name());
+        return true;
+    }
+    if (message.wParam != VK_RETURN)
+        return false;
     if (const Control* target =
             EnterTarget(m_form.Controls(), focused != nullptr ? focused->control : nullptr))
         m_form.Click(target->Name());
@@ -188,6 +199,11 @@ LRESULT Win32FormView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::InvalidateRect(Window(), nullptr, TRUE);
         return 0;
     }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+        FollowHighContrast();
+        break;
     case WM_CLOSE:
         // No close box: only the form's own request closes the window.
         if (!m_closeRequested)
@@ -202,11 +218,23 @@ LRESULT Win32FormView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(Window(), message, wParam, lParam);
 }
 
+// The setting, the colours or both may have changed: everything is painted again either way.
+void Win32FormView::FollowHighContrast() {
+    m_highContrast = m_highContrastOn();
+    ::RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 LRESULT Win32FormView::ControlColors(HDC dc, HWND control) {
     const ControlView* view = ViewOf(control);
     if (view == nullptr)
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     const ControlDescription& description = view->control->Description();
+    if (m_highContrast) {
+        const ColorPair colors = HighContrastColors(description, ::IsWindowEnabled(control));
+        ::SetTextColor(dc, ::GetSysColor(SystemColorIndex(colors.text)));
+        ::SetBkColor(dc, ::GetSysColor(SystemColorIndex(colors.background)));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(SystemColorIndex(colors.background)));
+    }
     ::SetTextColor(dc, ToColorRef(EffectiveFont(m_form, description).color));
     if (description.kind == ControlKind::Edit && !description.readOnly) {
         ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
@@ -223,9 +251,13 @@ void Win32FormView::DrawButton(const DRAWITEMSTRUCT& item) {
     if (view == nullptr)
         return;
     const ControlDescription& description = view->control->Description();
-    DrawBitmapButton(item,
-                     {view->font.get(), view->glyph.get(), GlyphSizeAt(m_dpi), m_dpi,
-                      ToColorRef(EffectiveFont(m_form, description).color), description.isDefault});
+    const COLORREF textColor =
+        m_highContrast
+            ? ::GetSysColor(SystemColorIndex(
+                  HighContrastColors(description, (item.itemState & ODS_DISABLED) == 0).text))
+            : ToColorRef(EffectiveFont(m_form, description).color);
+    DrawBitmapButton(item, {view->font.get(), view->glyph.get(), GlyphSizeAt(m_dpi), m_dpi,
+                            textColor, description.isDefault, m_highContrast});
 }
 
 void Win32FormView::ControlChanged(const Control& control) {
