@@ -2,6 +2,7 @@
 
 #include "platform/win32/CallFailed.h"
 #include "platform/win32/GdiObject.h"
+#include "platform/win32/LinkAccessible.h"
 #include "platform/win32/WindowText.h"
 
 #include <commctrl.h>
@@ -40,6 +41,8 @@ LRESULT CALLBACK KeyboardLink(HWND label, UINT message, WPARAM wParam, LPARAM lP
             DrawFocusAroundText(label);
         return result;
     }
+    case WM_GETOBJECT:
+        return AnswerLinkObject(label, wParam, lParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         ::InvalidateRect(label, nullptr, TRUE);

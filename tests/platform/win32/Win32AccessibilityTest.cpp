@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -217,6 +219,86 @@ TEST_F(Win32AccessibilityTest, TabReachesTheHelpLinkWhichShowsItsFocusAndOpensBy
     ::PostQuitMessage(0);
     view.Run();
     EXPECT_EQ(m_form.clicks, std::vector<std::string>{"Label3"});
+}
+
+// What a screen reader reads through the system's accessibility interface (under Wine, its
+// oleacc): names from the controls' texts, the hidden ones invisible, the disabled ones
+// unavailable, and the help link a focusable link whose default action opens it.
+struct Told {
+    std::wstring name;
+    LONG role = 0;
+    LONG state = 0;
+};
+
+Told TellOf(HWND window) {
+    Told told;
+    IAccessible* object = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+                                            reinterpret_cast<void**>(&object))))
+        return told;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (object->get_accName(self, &name) == S_OK && name != nullptr)
+        told.name = name;
+    ::SysFreeString(name);
+    VARIANT value{};
+    if (object->get_accRole(self, &value) == S_OK && value.vt == VT_I4)
+        told.role = value.lVal;
+    if (object->get_accState(self, &value) == S_OK && value.vt == VT_I4)
+        told.state = value.lVal;
+    object->Release();
+    return told;
+}
+
+TEST_F(Win32AccessibilityTest, AScreenReaderIsToldNamesStatesAndTheLinkAsALink) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+    {
+        Win32FormView view(m_form, [this] { return m_highContrast; });
+        Show(view);
+        EXPECT_EQ(TellOf(view.Window()).name, L"筠栎软件安装程序");
+        const struct {
+            const char* control;
+            const wchar_t* name;
+            LONG state; // must be among the states told
+        } controls[] = {
+            {"Label5", L"1、请按顺序执行以下操作！否则可能无法正常使用本软件！！", 0},
+            {"GroupBox1", L"一、服务端安装（只需在一台做服务器的计算机上安装）", 0},
+            {"BitBtn2", L"第一步", 0},
+            {"BitBtn3", L"第二步", STATE_SYSTEM_UNAVAILABLE},
+            {"BitBtn1", L"退    出", 0},
+            {"Label1", nullptr, STATE_SYSTEM_INVISIBLE},
+            {"GroupBox4", nullptr, STATE_SYSTEM_INVISIBLE},
+        };
+        for (const auto& expected : controls) {
+            SCOPED_TRACE(expected.control);
+            const Told told = TellOf(view.ControlWindow(expected.control));
+            if (expected.name != nullptr) {
+                EXPECT_EQ(told.name, expected.name);
+            }
+            EXPECT_EQ(told.state & expected.state, expected.state);
+        }
+
+        const Told link = TellOf(view.ControlWindow("Label3"));
+        EXPECT_EQ(link.name, L"怎样设置固定IP地址？");
+        EXPECT_EQ(link.role, ROLE_SYSTEM_LINK);
+        EXPECT_NE(link.state & STATE_SYSTEM_FOCUSABLE, 0);
+
+        IAccessible* object = nullptr;
+        ASSERT_TRUE(SUCCEEDED(::AccessibleObjectFromWindow(view.ControlWindow("Label3"),
+                                                           OBJID_CLIENT, IID_IAccessible,
+                                                           reinterpret_cast<void**>(&object))));
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        EXPECT_EQ(object->accDoDefaultAction(self), S_OK);
+        object->Release();
+        ::PostQuitMessage(0);
+        view.Run();
+        EXPECT_EQ(m_form.clicks, std::vector<std::string>{"Label3"});
+    }
+    ::CoUninitialize();
 }
 
 } // namespace
