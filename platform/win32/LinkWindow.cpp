@@ -1,8 +1,8 @@
 #include "platform/win32/LinkWindow.h"
 
+#include "platform/win32/AccessibleObjects.h"
 #include "platform/win32/CallFailed.h"
 #include "platform/win32/GdiObject.h"
-#include "platform/win32/LinkAccessible.h"
 #include "platform/win32/WindowText.h"
 
 #include <commctrl.h>
@@ -42,7 +42,9 @@ LRESULT CALLBACK KeyboardLink(HWND label, UINT message, WPARAM wParam, LPARAM lP
         return result;
     }
     case WM_GETOBJECT:
-        return AnswerLinkObject(label, wParam, lParam);
+        if (const auto answer = AnswerLinkObject(label, wParam, lParam))
+            return *answer;
+        return ::DefSubclassProc(label, message, wParam, lParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         ::InvalidateRect(label, nullptr, TRUE);

@@ -6,7 +6,7 @@ namespace platform::win32 {
 
 // Makes a static control a link the keyboard reaches: a tab stop that shows the focus
 // rectangle around its text while it has the focus, told to screen readers as a link
-// (LinkAccessible). What opens it is the form's business.
+// (AccessibleObjects). What opens it is the form's business.
 // Throws CallFailed when the system refuses.
 void MakeKeyboardLink(HWND label);
 

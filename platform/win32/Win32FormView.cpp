@@ -2,6 +2,7 @@
 
 #include "platform/DpiScale.h"
 #include "platform/ViewRules.h"
+#include "platform/win32/AccessibleObjects.h"
 #include "platform/win32/BitmapButton.h"
 #include "platform/win32/CallFailed.h"
 #include "platform/win32/FormDpi.h"
@@ -124,9 +125,11 @@ void Win32FormView::Run() {
 
 void Win32FormView::Wait(unsigned milliseconds) {
     m_waiting = true;
+    MarkBusy(Window(), true);
     RefreshCursor(Window()); // while the window is enabled: the system finds no disabled window
     WaitWithWindowAlive(Window(), milliseconds);
     m_waiting = false;
+    MarkBusy(Window(), false);
     RefreshCursor(Window());
 }
 
@@ -199,6 +202,10 @@ LRESULT Win32FormView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::InvalidateRect(Window(), nullptr, TRUE);
         return 0;
     }
+    case WM_GETOBJECT:
+        if (const auto answer = AnswerWindowObject(Window(), wParam, lParam))
+            return *answer;
+        break;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
     case WM_THEMECHANGED:

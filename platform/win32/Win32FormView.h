@@ -36,7 +36,8 @@ public:
     // Spends a fixed wait on the window's thread, at least the time given: the window keeps
     // painting and answering the system, shows the busy cursor and the wait's progress on its
     // taskbar button, and drops every click, key and close request made meanwhile. It is
-    // disabled meanwhile, which tells other programs that it is busy.
+    // disabled meanwhile, which tells other programs that it is busy, and screen readers are
+    // told that it is busy.
     void Wait(unsigned milliseconds);
 
 private:

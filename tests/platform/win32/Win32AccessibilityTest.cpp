@@ -301,4 +301,43 @@ TEST_F(Win32AccessibilityTest, AScreenReaderIsToldNamesStatesAndTheLinkAsALink) 
     ::CoUninitialize();
 }
 
+// During a wait the window is told busy, at once (a state-change event), and no longer after.
+LONG windowStateDuringWait = 0;
+HWND waitingWindow = nullptr;
+std::vector<HWND> stateChanges;
+
+void CALLBACK ReadStateDuringWait(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    windowStateDuringWait = TellOf(waitingWindow).state;
+}
+
+void CALLBACK RecordStateChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                                DWORD) {
+    if (object == OBJID_CLIENT && child == CHILDID_SELF)
+        stateChanges.push_back(window);
+}
+
+TEST_F(Win32AccessibilityTest, AScreenReaderIsToldTheWindowIsBusyDuringAWait) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+    {
+        Win32FormView view(m_form, [this] { return m_highContrast; });
+        Show(view);
+        waitingWindow = view.Window();
+        stateChanges.clear();
+        HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE,
+                                               nullptr, &RecordStateChange, ::GetCurrentProcessId(),
+                                               ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+        ::SetTimer(nullptr, 0, 100, &ReadStateDuringWait);
+        view.Wait(400);
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&message);
+        ::UnhookWinEvent(hook);
+        EXPECT_NE(windowStateDuringWait & STATE_SYSTEM_BUSY, 0);
+        EXPECT_EQ(TellOf(view.Window()).state & STATE_SYSTEM_BUSY, 0);
+        EXPECT_GE(std::count(stateChanges.begin(), stateChanges.end(), view.Window()), 2);
+    }
+    ::CoUninitialize();
+}
+
 } // namespace

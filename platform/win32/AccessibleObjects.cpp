@@ -1,4 +1,4 @@
-#include "platform/win32/LinkAccessible.h"
+#include "platform/win32/AccessibleObjects.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
@@ -6,17 +6,23 @@
 namespace platform::win32 {
 namespace {
 
+constexpr wchar_t busyProperty[] = L"LauncherBusy";
+
+enum class Kind { Link, Window };
+
 // COM's interfaces have no virtual destructor: an object ends in its own Release, never
 // through a pointer to its interface.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-// The standard object of the static, with the role and action of a link.
-class LinkAccessible final : public IAccessible {
+// The standard object of a window with the launcher's additions: a link's role and action, or
+// the form's busy state.
+class AddedAccessible final : public IAccessible {
 public:
-    LinkAccessible(HWND label, IAccessible* standard) : m_label(label), m_standard(standard) {}
-    LinkAccessible(const LinkAccessible&) = delete;
-    LinkAccessible& operator=(const LinkAccessible&) = delete;
+    AddedAccessible(HWND window, IAccessible* standard, Kind kind)
+        : m_window(window), m_standard(standard), m_kind(kind) {}
+    AddedAccessible(const AddedAccessible&) = delete;
+    AddedAccessible& operator=(const AddedAccessible&) = delete;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
         if (object == nullptr)
@@ -75,7 +81,7 @@ public:
         return m_standard->get_accDescription(child, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!IsSelf(child))
+        if (!IsLinkItself(child))
             return m_standard->get_accRole(child, role);
         role->vt = VT_I4;
         role->lVal = ROLE_SYSTEM_LINK;
@@ -83,8 +89,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         const HRESULT result = m_standard->get_accState(child, state);
-        if (SUCCEEDED(result) && IsSelf(child) && state->vt == VT_I4)
+        if (FAILED(result) || !IsSelf(child) || state->vt != VT_I4)
+            return result;
+        if (m_kind == Kind::Link)
             state->lVal |= STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_LINKED;
+        else if (::GetPropW(m_window, busyProperty) != nullptr)
+            state->lVal |= STATE_SYSTEM_BUSY;
         return result;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
@@ -104,7 +114,7 @@ public:
     }
     // "Jump", the name Microsoft Active Accessibility gives a link's default action.
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        if (!IsSelf(child))
+        if (!IsLinkItself(child))
             return m_standard->get_accDefaultAction(child, action);
         *action = ::SysAllocString(L"Jump");
         return *action != nullptr ? S_OK : E_OUTOFMEMORY;
@@ -124,13 +134,13 @@ public:
     }
     // As a click: the static tells its parent, which the window's rules then apply to.
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        if (!IsSelf(child))
+        if (!IsLinkItself(child))
             return m_standard->accDoDefaultAction(child);
-        if (!::IsWindowEnabled(m_label))
+        if (!::IsWindowEnabled(m_window))
             return E_FAIL;
-        ::PostMessageW(::GetParent(m_label), WM_COMMAND,
-                       MAKEWPARAM(::GetDlgCtrlID(m_label), STN_CLICKED),
-                       reinterpret_cast<LPARAM>(m_label));
+        ::PostMessageW(::GetParent(m_window), WM_COMMAND,
+                       MAKEWPARAM(::GetDlgCtrlID(m_window), STN_CLICKED),
+                       reinterpret_cast<LPARAM>(m_window));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
@@ -145,28 +155,47 @@ private:
         return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
     }
 
-    ~LinkAccessible() = default;
+    bool IsLinkItself(const VARIANT& child) const { return m_kind == Kind::Link && IsSelf(child); }
 
-    HWND m_label;
+    ~AddedAccessible() = default;
+
+    HWND m_window;
     IAccessible* m_standard;
+    Kind m_kind;
     LONG m_references = 1;
 };
 
 #pragma GCC diagnostic pop
 
+std::optional<LRESULT> Answer(HWND window, WPARAM wParam, LPARAM lParam, Kind kind) {
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return std::nullopt;
+    IAccessible* standard = nullptr;
+    if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+                                           reinterpret_cast<void**>(&standard))))
+        return std::nullopt;
+    auto* object = new AddedAccessible(window, standard, kind);
+    const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, object);
+    object->Release(); // LresultFromObject holds its own reference
+    return result;
+}
+
 } // namespace
 
-LRESULT AnswerLinkObject(HWND label, WPARAM wParam, LPARAM lParam) {
-    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
-        return ::DefSubclassProc(label, WM_GETOBJECT, wParam, lParam);
-    IAccessible* standard = nullptr;
-    if (FAILED(::CreateStdAccessibleObject(label, OBJID_CLIENT, IID_IAccessible,
-                                           reinterpret_cast<void**>(&standard))))
-        return ::DefSubclassProc(label, WM_GETOBJECT, wParam, lParam);
-    auto* link = new LinkAccessible(label, standard);
-    const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, link);
-    link->Release(); // LresultFromObject holds its own reference
-    return result;
+std::optional<LRESULT> AnswerLinkObject(HWND label, WPARAM wParam, LPARAM lParam) {
+    return Answer(label, wParam, lParam, Kind::Link);
+}
+
+std::optional<LRESULT> AnswerWindowObject(HWND window, WPARAM wParam, LPARAM lParam) {
+    return Answer(window, wParam, lParam, Kind::Window);
+}
+
+void MarkBusy(HWND window, bool busy) {
+    if (busy)
+        ::SetPropW(window, busyProperty, reinterpret_cast<HANDLE>(1));
+    else
+        ::RemovePropW(window, busyProperty);
+    ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
 }
 
 } // namespace platform::win32
