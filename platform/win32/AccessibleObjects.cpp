@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+// Interfaces are named by __uuidof: oleacc's IID_IAccessible is defined twice, by the uuid
+// library and by the delay-import library of oleacc made for x86-64.
 namespace platform::win32 {
 namespace {
 
@@ -27,7 +29,7 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
         if (object == nullptr)
             return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+        if (id == IID_IUnknown || id == IID_IDispatch || id == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -171,11 +173,11 @@ std::optional<LRESULT> Answer(HWND window, WPARAM wParam, LPARAM lParam, Kind ki
     if (static_cast<LONG>(lParam) != OBJID_CLIENT)
         return std::nullopt;
     IAccessible* standard = nullptr;
-    if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
                                            reinterpret_cast<void**>(&standard))))
         return std::nullopt;
     auto* object = new AddedAccessible(window, standard, kind);
-    const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, object);
+    const LRESULT result = ::LresultFromObject(__uuidof(IAccessible), wParam, object);
     object->Release(); // LresultFromObject holds its own reference
     return result;
 }

@@ -207,9 +207,11 @@ LRESULT Win32FormView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return *answer;
         break;
     case WM_SYSCOLORCHANGE:
-    case WM_SETTINGCHANGE:
     case WM_THEMECHANGED:
-        FollowHighContrast();
+        FollowHighContrast(true);
+        break;
+    case WM_SETTINGCHANGE:
+        FollowHighContrast(false);
         break;
     case WM_CLOSE:
         // No close box: only the form's own request closes the window.
@@ -225,9 +227,12 @@ LRESULT Win32FormView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(Window(), message, wParam, lParam);
 }
 
-// The setting, the colours or both may have changed: everything is painted again either way.
-void Win32FormView::FollowHighContrast() {
-    m_highContrast = m_highContrastOn();
+// Painted again when the setting changed, or the colours, which high contrast shows as they are.
+void Win32FormView::FollowHighContrast(bool colorsChanged) {
+    const bool on = m_highContrastOn();
+    if (on == m_highContrast && !colorsChanged)
+        return;
+    m_highContrast = on;
     ::RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

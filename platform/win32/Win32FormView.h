@@ -49,7 +49,7 @@ private:
     HWND ParentOf(const ControlDescription& description) const;
     const ControlView* ViewOf(HWND window) const;
     bool HandleEnter(const MSG& message);
-    void FollowHighContrast();
+    void FollowHighContrast(bool colorsChanged);
     LRESULT ControlColors(HDC dc, HWND control);
     void DrawButton(const DRAWITEMSTRUCT& item);
 

@@ -233,7 +233,7 @@ struct Told {
 Told TellOf(HWND window) {
     Told told;
     IAccessible* object = nullptr;
-    if (FAILED(::AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(::AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
                                             reinterpret_cast<void**>(&object))))
         return told;
     VARIANT self{};
@@ -287,7 +287,7 @@ TEST_F(Win32AccessibilityTest, AScreenReaderIsToldNamesStatesAndTheLinkAsALink) 
 
         IAccessible* object = nullptr;
         ASSERT_TRUE(SUCCEEDED(::AccessibleObjectFromWindow(view.ControlWindow("Label3"),
-                                                           OBJID_CLIENT, IID_IAccessible,
+                                                           OBJID_CLIENT, __uuidof(IAccessible),
                                                            reinterpret_cast<void**>(&object))));
         VARIANT self{};
         self.vt = VT_I4;
