@@ -142,7 +142,10 @@ bool Win32FormView::HandleEnter(const MSG& message) {
     const ControlView* focused = ViewOf(message.hwnd);
     if (message.wParam == VK_SPACE && focused != nullptr &&
         IsLink(focused->control->Description())) {
-        m_form.Click(focused->control->Name());
+        // Once per press, not again for each repeat of a key held down.
+        const bool repeat = (message.lParam & (1 << 30)) != 0;
+        if (!repeat)
+            m_form.Click(focused->control->Name());
         return true;
     }
     if (message.wParam != VK_RETURN)
