@@ -176,9 +176,15 @@ std::optional<LRESULT> Answer(HWND window, WPARAM wParam, LPARAM lParam, Kind ki
     if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
                                            reinterpret_cast<void**>(&standard))))
         return std::nullopt;
+    // The object is handed over through COM: its apartment starts with the first screen
+    // reader's question, not with every start of the program, and lasts as long as the thread.
+    static const bool comStarted = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    (void)comStarted;
     auto* object = new AddedAccessible(window, standard, kind);
     const LRESULT result = ::LresultFromObject(__uuidof(IAccessible), wParam, object);
-    object->Release(); // LresultFromObject holds its own reference
+    object->Release(); // LresultFromObject holds its own reference on success
+    if (FAILED(static_cast<HRESULT>(result)))
+        return std::nullopt;
     return result;
 }
 
