@@ -1,7 +1,7 @@
 #include "platform/ViewRules.h"
 
 #include <algorithm>
-#include <climits>
+#include <utility>
 
 namespace platform {
 
@@ -26,11 +26,14 @@ std::vector<const ControlDescription*> TabSequence(const std::vector<Control*>& 
         for (const Control* control : controls) {
             const ControlDescription& child = control->Description();
             if (child.parent == parent &&
-                (child.tabOrder >= 0 || child.kind == ControlKind::GroupBox))
+                (child.tabOrder >= 0 || child.kind == ControlKind::GroupBox || IsLink(child)))
                 children.push_back(&child);
         }
+        // Links after the rest, so that the described order stays as it is.
         const auto order = [](const ControlDescription* child) {
-            return child->tabOrder >= 0 ? child->tabOrder : INT_MAX;
+            if (child->tabOrder >= 0)
+                return std::pair(0, child->tabOrder);
+            return std::pair(IsLink(*child) ? 2 : 1, 0);
         };
         std::stable_sort(children.begin(), children.end(),
                          [&](const auto* a, const auto* b) { return order(a) < order(b); });
@@ -46,7 +49,8 @@ std::vector<const ControlDescription*> TabSequence(const std::vector<Control*>& 
 
 const Control* EnterTarget(const std::vector<Control*>& controls, const Control* focused) {
     const Control* target = nullptr;
-    if (focused != nullptr && focused->Description().kind == ControlKind::BitBtn)
+    if (focused != nullptr &&
+        (focused->Description().kind == ControlKind::BitBtn || IsLink(focused->Description())))
         target = focused;
     else
         for (const Control* control : controls)
@@ -55,6 +59,23 @@ const Control* EnterTarget(const std::vector<Control*>& controls, const Control*
     if (target == nullptr || !target->Enabled() || !target->Visible())
         return nullptr;
     return target;
+}
+
+bool IsLink(const ControlDescription& description) {
+    return description.kind == ControlKind::Label && description.cursor == Cursor::HandPoint;
+}
+
+ColorPair HighContrastColors(const ControlDescription& description, bool enabled) {
+    ColorPair colors{SystemColor::WindowText, SystemColor::ButtonFace};
+    if (description.kind == ControlKind::BitBtn)
+        colors.text = SystemColor::ButtonText;
+    else if (IsLink(description))
+        colors.text = SystemColor::HotLight;
+    else if (description.kind == ControlKind::Edit && !description.readOnly)
+        colors.background = SystemColor::Window;
+    if (!enabled)
+        colors.text = SystemColor::GrayText;
+    return colors;
 }
 
 Rgb RgbOf(Color color) {

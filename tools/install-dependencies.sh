@@ -9,6 +9,8 @@ packages=(
     freetds-dev freetds-bin
     libgtest-dev libgmock-dev googletest libbenchmark-dev hyperfine
     procps
+    # The accessibility test: the AT-SPI buses and registry, a session bus, pyatspi.
+    at-spi2-core dbus python3-pyatspi
     unixodbc unixodbc-dev tdsodbc libssl-dev openssl
     # The fuzz targets: clang, its libFuzzer runtime (only recommended by clang, so named
     # here), and llvm-symbolizer for readable stacks.

@@ -1,5 +1,7 @@
 #include "platform/qt/QtClock.h"
 
+#include "platform/qt/QtAccessibility.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
@@ -53,6 +55,7 @@ void QtClock::Sleep(unsigned milliseconds) {
     UserInputDrop drop;
     application->installEventFilter(&drop);
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    qt::SetWindowsBusy(true);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -64,6 +67,7 @@ void QtClock::Sleep(unsigned milliseconds) {
         timer.start(std::chrono::ceil<std::chrono::milliseconds>(left));
         loop.exec();
     }
+    qt::SetWindowsBusy(false);
     QGuiApplication::restoreOverrideCursor();
     application->removeEventFilter(&drop);
 }

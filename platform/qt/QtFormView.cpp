@@ -1,7 +1,9 @@
 #include "platform/qt/QtFormView.h"
 
 #include "platform/ViewRules.h"
+#include "platform/qt/QtAccessibility.h"
 #include "platform/qt/QtArt.h"
+#include "platform/qt/QtLink.h"
 #include "platform/qt/QtLook.h"
 
 #include <QCloseEvent>
@@ -52,6 +54,7 @@ void ShowState(QWidget* widget, const Control& control) {
 } // namespace
 
 QtFormView::QtFormView(Form& form) : m_form(form) {
+    InstallAccessibility();
     const FormDescription& description = form.Description();
     setWindowTitle(QString::fromStdString(description.caption));
     setWindowIcon(ProgramIcon());
@@ -103,7 +106,8 @@ QWidget* QtFormView::CreateWidget(Control& control, QWidget* parent) {
     QWidget* widget = nullptr;
     switch (description.kind) {
     case ControlKind::Label: {
-        auto* label = new QLabel(parent);
+        auto* label = IsLink(description) ? new QtLink(parent, [this, name] { m_form.Click(name); })
+                                          : new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(description.wordWrap);

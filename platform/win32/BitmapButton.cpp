@@ -43,9 +43,10 @@ void DrawBitmapButton(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
     }
     ::SetBkMode(item.hDC, TRANSPARENT);
     ::SetTextColor(item.hDC, look.textColor);
+    const UINT textState = look.flatDisabledText ? DSS_NORMAL : state;
     ::DrawStateW(item.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(text.c_str()),
                  static_cast<WPARAM>(text.size()), x, middle - textSize.cy / 2, textSize.cx,
-                 textSize.cy, DST_TEXT | state);
+                 textSize.cy, DST_TEXT | textState);
     if ((item.itemState & ODS_FOCUS) != 0) {
         RECT focus = item.rcItem;
         const int inset = ScaleToDpi(focusInset, look.dpi);

@@ -12,11 +12,14 @@ struct ButtonLook {
     int dpi;
     COLORREF textColor;
     bool isDefault;
+    // Disabled text in textColor rather than embossed, as high contrast wants it.
+    bool flatDisabledText;
 };
 
 // Draws a bitmap button: the glyph and the caption side by side in the middle, both greyed
-// when the button is disabled, moved by a pixel while it is pressed; a default button has
-// the extra dark frame, a focused one the focus rectangle.
+// when the button is disabled (the caption in textColor with flatDisabledText), moved by a pixel
+// while it is pressed; a default button has the extra dark frame, a focused one the focus
+// rectangle.
 void DrawBitmapButton(const DRAWITEMSTRUCT& item, const ButtonLook& look);
 
 } // namespace platform::win32

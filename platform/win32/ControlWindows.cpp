@@ -3,6 +3,7 @@
 #include "platform/DpiScale.h"
 #include "platform/ViewRules.h"
 #include "platform/win32/CallFailed.h"
+#include "platform/win32/LinkWindow.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Art.h"
 #include "platform/win32/Win32Look.h"
@@ -23,13 +24,13 @@ struct ClassAndStyle {
 };
 
 ClassAndStyle ClassFor(const ControlDescription& description) {
-    const DWORD tabStop = description.tabOrder >= 0 ? WS_TABSTOP : 0;
+    const DWORD tabStop = description.tabOrder >= 0 || IsLink(description) ? WS_TABSTOP : 0;
     switch (description.kind) {
     case ControlKind::Label:
         // SS_LEFT wraps words; a label without word wrap keeps its lines whole.
         return {WC_STATICW,
                 static_cast<DWORD>((description.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP) |
-                                   SS_NOTIFY | SS_NOPREFIX),
+                                   SS_NOTIFY | SS_NOPREFIX | tabStop),
                 0};
     case ControlKind::GroupBox:
         return {WC_BUTTONW, BS_GROUPBOX | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT};
@@ -90,9 +91,12 @@ ControlView CreateControlWindow(Control& control, const Font& font, HWND parent,
         if (!::SetWindowSubclass(window, &ForwardToWindow, 0,
                                  reinterpret_cast<DWORD_PTR>(formWindow)))
             ThrowCallFailed("SetWindowSubclass");
-        // A themed group box ignores the title colour it is given.
-        ::SetWindowTheme(window, L"", L"");
+        // A themed group box ignores the title colour it is given. A blank, not an empty
+        // string, as Windows documents it: Wine keeps theming a box given empty names.
+        ::SetWindowTheme(window, L" ", L" ");
     }
+    if (IsLink(description))
+        MakeKeyboardLink(window);
     OwnedFont shownFont = CreateDescribedFont(font, dpi);
     if (shownFont == nullptr)
         ThrowCallFailed("CreateFontW");

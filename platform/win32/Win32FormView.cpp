@@ -2,6 +2,7 @@
 
 #include "platform/DpiScale.h"
 #include "platform/ViewRules.h"
+#include "platform/win32/AccessibleObjects.h"
 #include "platform/win32/BitmapButton.h"
 #include "platform/win32/CallFailed.h"
 #include "platform/win32/FormDpi.h"
@@ -14,6 +15,7 @@
 #include "platform/win32/WindowText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::win32 {
 namespace {
@@ -27,7 +29,9 @@ std::wstring Shown(const std::string& caption) {
 
 } // namespace
 
-Win32FormView::Win32FormView(Form& form) : m_form(form) {
+Win32FormView::Win32FormView(Form& form, HighContrastQuery highContrastOn)
+    : m_form(form), m_highContrastOn(std::move(highContrastOn)),
+      m_highContrast(m_highContrastOn()) {
     // Once per process; a failed registration is tried again by the next window.
     static const bool registered = [] {
         WNDCLASSEXW windowClassInfo{};
@@ -121,18 +125,31 @@ void Win32FormView::Run() {
 
 void Win32FormView::Wait(unsigned milliseconds) {
     m_waiting = true;
+    MarkBusy(Window(), true);
     RefreshCursor(Window()); // while the window is enabled: the system finds no disabled window
     WaitWithWindowAlive(Window(), milliseconds);
     m_waiting = false;
+    MarkBusy(Window(), false);
     RefreshCursor(Window());
 }
 
-// Enter on the window or any of its controls; the window whose message it is has the focus.
+// Enter on the window or any of its controls, and Space on a link, which the dialog manager
+// leaves to a static; the window whose message it is has the focus.
 bool Win32FormView::HandleEnter(const MSG& message) {
     const bool ours = message.hwnd == Window() || ::IsChild(Window(), message.hwnd);
-    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !ours)
+    if (message.message != WM_KEYDOWN || !ours)
         return false;
     const ControlView* focused = ViewOf(message.hwnd);
+    if (message.wParam == VK_SPACE && focused != nullptr &&
+        IsLink(focused->control->Description())) {
+        // Once per press, not again for each repeat of a key held down.
+        const bool repeat = (message.lParam & (1 << 30)) != 0;
+        if (!repeat)
+            m_form.Click(focused->control->Name());
+        return true;
+    }
+    if (message.wParam != VK_RETURN)
+        return false;
     if (const Control* target =
             EnterTarget(m_form.Controls(), focused != nullptr ? focused->control : nullptr))
         m_form.Click(target->Name());
@@ -188,6 +205,17 @@ LRESULT Win32FormView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::InvalidateRect(Window(), nullptr, TRUE);
         return 0;
     }
+    case WM_GETOBJECT:
+        if (const auto answer = AnswerWindowObject(Window(), wParam, lParam))
+            return *answer;
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        FollowHighContrast(true);
+        break;
+    case WM_SETTINGCHANGE:
+        FollowHighContrast(false);
+        break;
     case WM_CLOSE:
         // No close box: only the form's own request closes the window.
         if (!m_closeRequested)
@@ -202,11 +230,26 @@ LRESULT Win32FormView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(Window(), message, wParam, lParam);
 }
 
+// Painted again when the setting changed, or the colours, which high contrast shows as they are.
+void Win32FormView::FollowHighContrast(bool colorsChanged) {
+    const bool on = m_highContrastOn();
+    if (on == m_highContrast && !colorsChanged)
+        return;
+    m_highContrast = on;
+    ::RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 LRESULT Win32FormView::ControlColors(HDC dc, HWND control) {
     const ControlView* view = ViewOf(control);
     if (view == nullptr)
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     const ControlDescription& description = view->control->Description();
+    if (m_highContrast) {
+        const ColorPair colors = HighContrastColors(description, ::IsWindowEnabled(control));
+        ::SetTextColor(dc, ::GetSysColor(SystemColorIndex(colors.text)));
+        ::SetBkColor(dc, ::GetSysColor(SystemColorIndex(colors.background)));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(SystemColorIndex(colors.background)));
+    }
     ::SetTextColor(dc, ToColorRef(EffectiveFont(m_form, description).color));
     if (description.kind == ControlKind::Edit && !description.readOnly) {
         ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
@@ -223,9 +266,13 @@ void Win32FormView::DrawButton(const DRAWITEMSTRUCT& item) {
     if (view == nullptr)
         return;
     const ControlDescription& description = view->control->Description();
-    DrawBitmapButton(item,
-                     {view->font.get(), view->glyph.get(), GlyphSizeAt(m_dpi), m_dpi,
-                      ToColorRef(EffectiveFont(m_form, description).color), description.isDefault});
+    const COLORREF textColor =
+        m_highContrast
+            ? ::GetSysColor(SystemColorIndex(
+                  HighContrastColors(description, (item.itemState & ODS_DISABLED) == 0).text))
+            : ToColorRef(EffectiveFont(m_form, description).color);
+    DrawBitmapButton(item, {view->font.get(), view->glyph.get(), GlyphSizeAt(m_dpi), m_dpi,
+                            textColor, description.isDefault, m_highContrast});
 }
 
 void Win32FormView::ControlChanged(const Control& control) {

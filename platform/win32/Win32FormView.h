@@ -4,6 +4,7 @@
 #include "platform/win32/BaseWindow.h"
 #include "platform/win32/ControlWindows.h"
 #include "platform/win32/GdiObject.h"
+#include "platform/win32/HighContrast.h"
 
 #include <windows.h>
 
@@ -14,12 +15,14 @@ namespace platform::win32 {
 
 // The window as real Win32 controls, built from a form's description and controls: each at
 // its described pixels scaled to the window's density, with its font and colours, following
-// every change of its control at once. Clicks on buttons and labels, and Enter for the focused
-// or default button, go to Form::Click; the window closes only when the form asks for it,
-// which ends the message loop.
+// every change of its control at once. While the system's high contrast is on (asked at start
+// and whenever the system's colours, settings or theme change) every text and background takes
+// the theme's colours instead. Clicks on buttons and labels, Enter for the focused button or
+// link or the default button, and Space on the focused link go to Form::Click; the window
+// closes only when the form asks for it, which ends the message loop.
 class Win32FormView : public BaseWindow<Win32FormView>, private FormObserver {
 public:
-    explicit Win32FormView(Form& form);
+    explicit Win32FormView(Form& form, HighContrastQuery highContrastOn = SystemHighContrastOn);
     ~Win32FormView() override;
     Win32FormView(const Win32FormView&) = delete;
     Win32FormView& operator=(const Win32FormView&) = delete;
@@ -33,7 +36,8 @@ public:
     // Spends a fixed wait on the window's thread, at least the time given: the window keeps
     // painting and answering the system, shows the busy cursor and the wait's progress on its
     // taskbar button, and drops every click, key and close request made meanwhile. It is
-    // disabled meanwhile, which tells other programs that it is busy.
+    // disabled meanwhile, which tells other programs that it is busy, and screen readers are
+    // told that it is busy.
     void Wait(unsigned milliseconds);
 
 private:
@@ -45,6 +49,7 @@ private:
     HWND ParentOf(const ControlDescription& description) const;
     const ControlView* ViewOf(HWND window) const;
     bool HandleEnter(const MSG& message);
+    void FollowHighContrast(bool colorsChanged);
     LRESULT ControlColors(HDC dc, HWND control);
     void DrawButton(const DRAWITEMSTRUCT& item);
 
@@ -52,6 +57,8 @@ private:
     void CloseRequested() override;
 
     Form& m_form;
+    HighContrastQuery m_highContrastOn;
+    bool m_highContrast = false;
     int m_dpi = 96;
     OwnedBrush m_yellowBrush;
     std::vector<ControlView> m_views;

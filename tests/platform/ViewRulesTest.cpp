@@ -35,9 +35,10 @@ TEST(ViewRules, EveryLineBreakOfACaptionBecomesTheToolkits) {
 
 class TabSequence : public testing::Test {
 protected:
-    void Add(const char* name, ControlKind kind, const char* parent, int tabOrder) {
+    void Add(const char* name, ControlKind kind, const char* parent, int tabOrder,
+             platform::Cursor cursor = platform::Cursor::Default) {
         m_descriptions.push_back(
-            {.name = name, .kind = kind, .parent = parent, .tabOrder = tabOrder});
+            {.name = name, .kind = kind, .parent = parent, .cursor = cursor, .tabOrder = tabOrder});
         m_controls.emplace_back(m_descriptions.back());
     }
 
@@ -84,6 +85,90 @@ TEST_F(TabSequence, AGroupBoxWithoutATabOrderComesAfterItsSiblingsThatHaveOne) {
     Add("Inside", ControlKind::Edit, "Box", 0);
     Add("Outside", ControlKind::BitBtn, "", 0);
     EXPECT_EQ(Sequence(), (std::vector<std::string>{"Outside", "Box", "Inside"}));
+}
+
+// A link is reached by the keyboard too, after the tab stops beside it, whose order stays.
+TEST_F(TabSequence, ALinkComesAfterItsSiblingsThatHaveAnOrder) {
+    Add("Notes", ControlKind::Label, "Server", -1);
+    Add("Server", ControlKind::GroupBox, "", 0);
+    Add("Help", ControlKind::Label, "Server", -1, platform::Cursor::HandPoint);
+    Add("StepOne", ControlKind::BitBtn, "Server", 0);
+    Add("StepTwo", ControlKind::BitBtn, "Server", 1);
+    Add("Exit", ControlKind::BitBtn, "", 1);
+    EXPECT_EQ(Sequence(),
+              (std::vector<std::string>{"Server", "StepOne", "StepTwo", "Help", "Exit"}));
+}
+
+TEST(ViewRules, HighContrastGivesEveryControlTheThemesColours) {
+    using platform::SystemColor;
+    struct Case {
+        const char* what;
+        ControlDescription control;
+        bool enabled;
+        SystemColor text, background;
+    };
+    const platform::Font blueUnderlined{
+        .name = "f", .pixelSize = 16, .underline = true, .color = platform::Color::Blue};
+    const Case cases[] = {
+        {"label",
+         {.name = "c", .kind = ControlKind::Label},
+         true,
+         SystemColor::WindowText,
+         SystemColor::ButtonFace},
+        {"notes: their yellow dropped",
+         {.name = "c", .kind = ControlKind::Label, .background = platform::Color::Yellow},
+         true,
+         SystemColor::WindowText,
+         SystemColor::ButtonFace},
+        {"link",
+         {.name = "c",
+          .kind = ControlKind::Label,
+          .font = blueUnderlined,
+          .cursor = platform::Cursor::HandPoint},
+         true,
+         SystemColor::HotLight,
+         SystemColor::ButtonFace},
+        {"group box title",
+         {.name = "c", .kind = ControlKind::GroupBox},
+         true,
+         SystemColor::WindowText,
+         SystemColor::ButtonFace},
+        {"button",
+         {.name = "c", .kind = ControlKind::BitBtn},
+         true,
+         SystemColor::ButtonText,
+         SystemColor::ButtonFace},
+        {"disabled button",
+         {.name = "c", .kind = ControlKind::BitBtn},
+         false,
+         SystemColor::GrayText,
+         SystemColor::ButtonFace},
+        {"edit",
+         {.name = "c", .kind = ControlKind::Edit},
+         true,
+         SystemColor::WindowText,
+         SystemColor::Window},
+        {"read-only edit",
+         {.name = "c", .kind = ControlKind::Edit, .readOnly = true},
+         true,
+         SystemColor::WindowText,
+         SystemColor::ButtonFace},
+        {"disabled read-only edit",
+         {.name = "c", .kind = ControlKind::Edit, .readOnly = true},
+         false,
+         SystemColor::GrayText,
+         SystemColor::ButtonFace},
+        {"disabled link",
+         {.name = "c", .kind = ControlKind::Label, .cursor = platform::Cursor::HandPoint},
+         false,
+         SystemColor::GrayText,
+         SystemColor::ButtonFace},
+    };
+    for (const Case& c : cases) {
+        const platform::ColorPair colors = platform::HighContrastColors(c.control, c.enabled);
+        EXPECT_EQ(colors.text, c.text) << c.what;
+        EXPECT_EQ(colors.background, c.background) << c.what;
+    }
 }
 
 } // namespace

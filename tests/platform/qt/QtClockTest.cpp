@@ -3,6 +3,7 @@
 #include "platform/qt/QtFormView.h"
 #include "tests/support/RecordingForm.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +71,18 @@ TEST_F(QtClockTest, TheWindowRepaintsAndDropsUserInputDuringAWait) {
     // The same click once the wait is over reaches the form.
     QTest::mouseClick(view.Widget("BitBtn5"), Qt::LeftButton);
     EXPECT_EQ(form.clicks, std::vector<std::string>{"BitBtn5"});
+}
+
+// A screen reader finds the window busy for as long as the wait runs (the change is told over
+// the accessibility bus, which the AT-SPI test reads).
+TEST_F(QtClockTest, TheWindowIsBusyDuringAWait) {
+    bool busyDuringWait = false;
+    QTimer::singleShot(100, &view, [&] {
+        busyDuringWait = QAccessible::queryAccessibleInterface(&view)->state().busy;
+    });
+    clock.Sleep(300);
+    EXPECT_TRUE(busyDuringWait);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&view)->state().busy);
 }
 
 // Away from the window's thread there is no window to keep alive: the thread sleeps.

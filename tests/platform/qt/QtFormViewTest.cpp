@@ -5,6 +5,7 @@
 #include "tests/support/EnterCases.h"
 #include "tests/support/RecordingForm.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -124,8 +125,51 @@ TEST_F(QtFormViewTest, TabOrderFollowsGroupsThenTheirChildren) {
     for (QWidget* w = view.nextInFocusChain(); w != &view; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
             chain << w->objectName();
-    EXPECT_EQ(chain, QStringList({"Edit8", "Edit9", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5",
-                                  "BitBtn6", "BitBtn1"}));
+    EXPECT_EQ(chain, QStringList({"Edit8", "Edit9", "BitBtn2", "BitBtn3", "BitBtn4", "Label3",
+                                  "BitBtn5", "BitBtn6", "BitBtn1"}));
+}
+
+// Space opens the focused help link as a click does (Enter is in the table of enterCases).
+TEST_F(QtFormViewTest, SpaceOnTheFocusedLinkOpensIt) {
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    W("Label3")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(W("Label3"), Qt::Key_Space);
+    EXPECT_EQ(form.clicks, std::vector<std::string>{"Label3"});
+}
+
+TEST_F(QtFormViewTest, TabReachesTheLinkWhichThenShowsAFocusRectangle) {
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    W("BitBtn2")->setFocus();
+    const QImage unfocused = W("Label3")->grab().toImage();
+    QTest::keyClick(W("BitBtn2"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), W("Label3"));
+    EXPECT_NE(W("Label3")->grab().toImage(), unfocused);
+}
+
+// What Qt's accessibility tells the desktop's screen reader bridge about the window.
+TEST_F(QtFormViewTest, TheWindowIsAFrameAndTheHelpLinkALinkThatCanBePressed) {
+    view.show();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name).toStdString(), form.Description().caption);
+
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(W("Label3"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name).toStdString(), "怎样设置固定IP地址？");
+    EXPECT_TRUE(link->state().focusable);
+    QAccessibleActionInterface* actions = link->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(form.clicks, std::vector<std::string>{"Label3"});
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(W("Label4"))->role(), QAccessible::StaticText);
 }
 
 TEST_F(QtFormViewTest, ControlChangesShowAtOnce) {
@@ -151,7 +195,7 @@ TEST_F(QtFormViewTest, ButtonAndLabelClicksReachTheForm) {
     EXPECT_EQ(form.clicks, (std::vector<std::string>{"BitBtn2", "Label3"}));
 }
 
-TEST_F(QtFormViewTest, EnterActivatesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+TEST_F(QtFormViewTest, EnterActivatesTheDefaultButtonUnlessAButtonOrLinkHasTheFocus) {
     view.show();
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));

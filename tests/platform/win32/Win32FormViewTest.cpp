@@ -114,7 +114,7 @@ TEST_F(Win32FormViewTest, TabFollowsGroupsThenTheirChildren) {
     std::vector<std::string> chain;
     CollectTabStops(m_view.Window(), m_view, chain, m_form.Controls());
     EXPECT_EQ(chain, (std::vector<std::string>{"Edit8", "Edit9", "BitBtn2", "BitBtn3", "BitBtn4",
-                                               "BitBtn5", "BitBtn6", "BitBtn1"}));
+                                               "Label3", "BitBtn5", "BitBtn6", "BitBtn1"}));
 }
 
 TEST_F(Win32FormViewTest, FollowsEveryChangeOfAControl) {
@@ -137,7 +137,7 @@ TEST_F(Win32FormViewTest, ClicksGoToTheForm) {
 }
 
 // The key goes to the focused control's window, as the system sends it.
-TEST_F(Win32FormViewTest, EnterActivatesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+TEST_F(Win32FormViewTest, EnterActivatesTheDefaultButtonUnlessAButtonOrLinkHasTheFocus) {
     for (const EnterCase& c : enterCases) {
         SCOPED_TRACE(c.title);
         m_form.clicks.clear();
