@@ -1,6 +1,15 @@
 # Cross-builds the Windows launcher with Debian's MinGW-w64 (posix thread model) and runs what
 # it builds under Wine. Included by the toolchain file of each target, which sets
-# MINGW_W64_TARGET (the compiler's triplet) and CMAKE_SYSTEM_PROCESSOR.
+# MINGW_W64_TARGET (the compiler's triplet) and CMAKE_SYSTEM_PROCESSOR, and after it what else
+# differs with the programs' width:
+#   WINDOWS_C_NAME_PREFIX          what C names carry before them (32-bit x86: "_", with
+#                                  stdcall functions' argument sizes after: "_MessageBoxW@16")
+#   WINDOWS_MANIFEST_ARCHITECTURE  the processorArchitecture of the programs' manifests, which
+#                                  Windows may hold a program to
+#   WINDOWS_PE_FORMAT              objdump's name of the programs' format
+#   WINE_XP_VERSION                Wine's name of Windows XP for programs of this width
+#   WINE_ODBC_DRIVER               FreeTDS's ODBC driver of the same width, for Wine's odbc32
+#                                  to hand the tests' calls to
 set(CMAKE_SYSTEM_NAME Windows)
 
 set(CMAKE_C_COMPILER ${MINGW_W64_TARGET}-gcc-posix)

@@ -3,6 +3,10 @@
 set(MINGW_W64_TARGET i686-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 include(${CMAKE_CURRENT_LIST_DIR}/MinGW-w64.cmake)
-# FreeTDS's ODBC driver of the same width, for Wine's odbc32 to hand the tests' calls to.
+# What else follows from the programs' width (see MinGW-w64.cmake).
+set(WINDOWS_C_NAME_PREFIX _)
+set(WINDOWS_MANIFEST_ARCHITECTURE x86)
+set(WINDOWS_PE_FORMAT pei-i386)
+set(WINE_XP_VERSION winxp)
 set(WINE_ODBC_DRIVER /usr/lib/i386-linux-gnu/odbc/libtdsodbc.so
     CACHE FILEPATH "FreeTDS's ODBC driver for the programs' Wine odbc32")

@@ -1,11 +1,3 @@
-# The processorArchitecture of this build's programs in their manifests, which Windows may
-# hold a program to.
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(MANIFEST_ARCHITECTURE x86 CACHE INTERNAL "")
-else()
-    set(MANIFEST_ARCHITECTURE amd64 CACHE INTERNAL "")
-endif()
-
 # For a program handed out without the launcher's resources (the stand-ins): a manifest of
 # its own (program.manifest.in). Without one, Vista and later run a 32-bit program that is not
 # elevated with its writes under Program Files silently redirected to the user's VirtualStore.

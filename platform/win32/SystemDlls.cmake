@@ -13,14 +13,6 @@ set(WINDOWS_KNOWN_DLLS
     ole32 oleaut32 psapi rpcrt4 sechost setupapi shell32 shlwapi user32 wldap32 ws2_32
     CACHE INTERNAL "")
 
-# On 32-bit x86, C names carry a leading underscore and stdcall functions the size of their
-# arguments ("_MessageBoxW@16"), while the DLL exports the bare name ("MessageBoxW").
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(WINDOWS_C_NAME_PREFIX _ CACHE INTERNAL "")
-else()
-    set(WINDOWS_C_NAME_PREFIX "" CACHE INTERNAL "")
-endif()
-
 # delayed_<name>: a delay-import library for <name>.dll, made from MinGW-w64's import
 # library so that every function of the DLL can be called.
 function(add_delay_loaded_dll name)

@@ -3,24 +3,19 @@
 # LogPixels is set to 96, 120, 144 and 192 in turn (the wineserver restarted each time, as
 # Windows wants a new sign-in), on an X display of its own large enough for the largest
 # window. At each, the test program checks the window in-process; at 144 dpi the launcher
-# itself shows its window, which is saved as a screenshot, and ends by its exit button.
+# itself shows its window, which is saved as a screenshot, and ends by its exit button. Run it
+# in a Wine environment of its own: tools/wine-environment.sh 1600x1400 bash dpi-window-test.sh
 # Usage: dpi-window-test.sh <win32_dpi_test.exe> <launcher.exe> <screenshot.png>
 set -euo pipefail
 test_program=$1 launcher=$2 screenshot=$3
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-command -v Xvfb >/dev/null || { echo "no Xvfb"; exit 77; }
-
-# shellcheck source=../../../tools/wine-environment.sh
-source "$root/tools/wine-environment.sh"
-work=$(mktemp -d)
-trap 'wine_environment_stop; rm -rf "$work"' EXIT
-wine_environment_start "$work" 1600x1400
+tools=$here/../../../tools
+wine=$tools/wine
 
 status=0
 for dpi in 96 120 144 192; do
     echo "== $dpi dpi"
-    bash "$root/tools/set-wine-dpi.sh" "$dpi"
+    bash "$tools/set-wine-dpi.sh" "$dpi"
     EXPECTED_DPI=$dpi "$wine" "$test_program" </dev/null 2>&1 | grep -v '^Running main' || status=1
     if ((dpi == 144)); then
         bash "$here/launcher-window-test.sh" "$launcher" "$screenshot" "$dpi" || status=1

@@ -3,20 +3,16 @@
 # the window appears and ends by its exit button, both as built (Wine has the
 # LOAD_LIBRARY_SEARCH flags) and as it runs where those flags are missing (every system DLL
 # by its full path). Wine keeps every function whatever version it tells; what the loader of
-# an old Windows refuses, the static check of the imports shows.
+# an old Windows refuses, the static check of the imports shows. Run it in a Wine environment
+# of its own: tools/wine-environment.sh 1024x768 bash old-windows-window-test.sh ...
 # Usage: old-windows-window-test.sh <launcher.exe> <launcher_full_path.exe> <xp>
 #   xp: Wine's name of XP for the programs' width: winxp (32-bit), winxp64
 set -euo pipefail
 launcher=$1 full_path=$2 xp=$3
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-command -v Xvfb >/dev/null || { echo "no Xvfb"; exit 77; }
-
-# shellcheck source=../../../tools/wine-environment.sh
-source "$root/tools/wine-environment.sh"
+wine=$here/../../../tools/wine
 work=$(mktemp -d)
-trap 'wine_environment_stop; rm -rf "$work"' EXIT
-wine_environment_start "$work" 1024x768
+trap 'rm -rf "$work"' EXIT
 
 status=0
 # The version for launcher.exe alone (launcher-window-test.sh runs each program by that name):
