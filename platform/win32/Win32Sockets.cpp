@@ -1,6 +1,7 @@
 #include "platform/Sockets.h"
 
 #include "platform/ErrorText.h"
+#include "platform/win32/NotInheritedSocket.h"
 #include "platform/win32/WideText.h"
 
 #include <winsock2.h>
@@ -51,17 +52,16 @@ int ChunkSize(std::size_t size) {
     return static_cast<int>(std::min<std::size_t>(size, 1u << 30));
 }
 
-// Not inherited: the programs the engine's host starts must not keep its ports open.
-SOCKET NotInheritedSocket(int family, int type) {
+} // namespace
+
+SOCKET win32::NotInheritedSocket(int family, int type, MakeSocket make) {
     const SOCKET socket =
-        ::WSASocketW(family, type, 0, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+        make(family, type, 0, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
     if (socket != INVALID_SOCKET)
         return socket;
-    // Windows before 7 SP1 refuses the flag as invalid: the socket is made without it and
-    // then marked, as a handle, not inheritable.
     if (::WSAGetLastError() != WSAEINVAL)
         ThrowSocketError("socket");
-    const SOCKET unmarked = ::WSASocketW(family, type, 0, nullptr, 0, WSA_FLAG_OVERLAPPED);
+    const SOCKET unmarked = make(family, type, 0, nullptr, 0, WSA_FLAG_OVERLAPPED);
     if (unmarked == INVALID_SOCKET)
         ThrowSocketError("socket");
     if (!::SetHandleInformation(reinterpret_cast<HANDLE>(unmarked), HANDLE_FLAG_INHERIT, 0)) {
@@ -71,8 +71,6 @@ SOCKET NotInheritedSocket(int family, int type) {
     }
     return unmarked;
 }
-
-} // namespace
 
 SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKind kind,
                         std::uint16_t& boundPort) {
@@ -88,7 +86,7 @@ SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKi
         error != 0)
         throw std::system_error(error, Winsock(), "getaddrinfo " + address);
     const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owned(found, ::freeaddrinfo);
-    const SOCKET socket = NotInheritedSocket(found->ai_family, found->ai_socktype);
+    const SOCKET socket = win32::NotInheritedSocket(found->ai_family, found->ai_socktype);
     // Unlike SO_REUSEADDR on POSIX, Windows' would let a second engine take the same port;
     // exclusive use is what keeps the ports the engine's own.
     const BOOL on = TRUE;
