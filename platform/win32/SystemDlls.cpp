@@ -3,19 +3,29 @@
 #include "platform/win32/KernelFunction.h"
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 
 namespace platform::win32 {
 namespace {
 
-// DLLs that system DLLs load by bare name after start-up (the common controls pull in
-// version, the theme pulls in dwmapi, the shell and COM the rest), none of them a known
-// DLL on every Windows. Loaded here from the system folder, later loads find them loaded;
-// the same list well-kept installers preload.
-constexpr const wchar_t* kPreloaded[] = {
-    L"version.dll", L"uxtheme.dll", L"dwmapi.dll", L"cryptbase.dll", L"propsys.dll", L"profapi.dll",
-    L"userenv.dll", L"apphelp.dll", L"oleacc.dll", L"ntmarta.dll",   L"sspicli.dll",
+// DLLs that system DLLs load by bare name after start-up, none of them a known DLL on every
+// Windows. Loaded here from the system folder, later loads find them loaded; together, the
+// list well-kept installers preload.
+// Those a window's creation and first paint load: the common controls pull in version and
+// the theme, the theme pulls in dwmapi.
+constexpr const wchar_t* kLoadedByAWindow[] = {L"version.dll", L"uxtheme.dll", L"dwmapi.dll"};
+// Those only a request of the operator's loads: the shell, COM, accessibility and the
+// security providers.
+constexpr const wchar_t* kLoadedOnRequest[] = {
+    L"cryptbase.dll", L"propsys.dll", L"profapi.dll", L"userenv.dll",
+    L"apphelp.dll",   L"oleacc.dll",  L"ntmarta.dll", L"sspicli.dll",
 };
+
+template <std::size_t count> void Preload(const wchar_t* const (&names)[count]) {
+    for (const wchar_t* name : names)
+        LoadSystemDll(name); // one this Windows lacks, none of its DLLs asks for
+}
 
 // Zero until chosen: this runs before any constructor, so it holds no object to construct.
 constinit std::atomic<int> chosenSearch{0};
@@ -68,12 +78,12 @@ void LoadSystemDllsOnly() {
 
 void LoadSystemDllsOnlyWindowFirst() {
     if (!RestrictDllSearch())
-        PreloadSystemDlls();
+        Preload(kLoadedByAWindow);
 }
 
 void PreloadSystemDlls() {
-    for (const wchar_t* name : kPreloaded)
-        LoadSystemDll(name); // one this Windows lacks, none of its DLLs asks for
+    Preload(kLoadedByAWindow);
+    Preload(kLoadedOnRequest);
 }
 
 HMODULE LoadSystemDll(const wchar_t* name) {

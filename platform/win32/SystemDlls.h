@@ -12,10 +12,11 @@ namespace platform::win32 {
 // system DLLs load later by bare name (PreloadSystemDlls). The first thing each program does.
 void LoadSystemDllsOnly();
 
-// The same for a program that shows its window first: where the search is the system
-// folder alone, the preloads are only a second line and wait for PreloadSystemDlls after
-// the window's first paint; where it is not (Windows 7 without its update KB2533623), they
-// are made at once.
+// The same for a program that shows its window first, and calls PreloadSystemDlls after the
+// window's first paint, before it takes its first message. Where the search is the system
+// folder alone, the preloads are only a second line and all wait for that call; where it is
+// not (Vista, 7 without its update KB2533623), those that a window's creation and paint load
+// are made at once, and those that only a request of the operator's loads wait.
 void LoadSystemDllsOnlyWindowFirst();
 
 // Loads from the system folder the DLLs that system DLLs load later by bare name, so that
