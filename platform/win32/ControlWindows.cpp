@@ -105,20 +105,22 @@ ControlView CreateControlWindow(Control& control, const Font& font, HWND parent,
 }
 
 // Windows moves the focus through siblings in their z-order, entering a group box where it
-// stands: each parent's children go in the order of the tab sequence.
-void StackInTabOrder(const std::vector<ControlView>& windows,
-                     const std::vector<Control*>& controls) {
-    std::map<std::string, HWND> windowOf;
-    for (const ControlView& window : windows)
-        windowOf[window.control->Name()] = window.window;
-    std::map<std::string, HWND> lastOfParent;
-    for (const ControlDescription* control : TabSequence(controls)) {
-        HWND window = windowOf.at(control->name);
-        const auto last = lastOfParent.find(control->parent);
-        ::SetWindowPos(window, last == lastOfParent.end() ? HWND_TOP : last->second, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        lastOfParent[control->parent] = window;
+// stands, and puts each new child window below its siblings: windows made in this order
+// stand in the tab sequence at once, and none need be moved again, which under Wine would
+// cost a round trip to its server for each before the window shows.
+std::vector<Control*> CreationOrder(const std::vector<Control*>& controls) {
+    std::map<const ControlDescription*, Control*> controlOf;
+    for (Control* control : controls)
+        controlOf[&control->Description()] = control;
+    std::vector<Control*> order;
+    for (const ControlDescription* description : TabSequence(controls)) {
+        order.push_back(controlOf.at(description));
+        controlOf.erase(description);
     }
+    for (Control* control : controls)
+        if (controlOf.contains(&control->Description()))
+            order.push_back(control);
+    return order;
 }
 
 } // namespace platform::win32

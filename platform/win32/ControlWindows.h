@@ -23,8 +23,8 @@ struct ControlView {
 ControlView CreateControlWindow(Control& control, const Font& font, HWND parent, HWND formWindow,
                                 int id, int dpi, int glyphSize);
 
-// Stacks the windows so that Tab moves the focus through them in the form's tab sequence.
-void StackInTabOrder(const std::vector<ControlView>& windows,
-                     const std::vector<Control*>& controls);
+// The order to create the controls' windows in so that Tab moves the focus through them in
+// the form's tab sequence: the sequence, each group box before its children, then the rest.
+std::vector<Control*> CreationOrder(const std::vector<Control*>& controls);
 
 } // namespace platform::win32

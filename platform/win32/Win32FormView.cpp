@@ -62,7 +62,7 @@ Win32FormView::Win32FormView(Form& form, HighContrastQuery highContrastOn)
     if (m_yellowBrush == nullptr)
         ThrowCallFailed("CreateSolidBrush");
 
-    for (Control* control : form.Controls()) {
+    for (Control* control : CreationOrder(form.Controls())) {
         const ControlDescription& controlDescription = control->Description();
         if (controlDescription.kind == ControlKind::Component)
             continue;
@@ -71,7 +71,6 @@ Win32FormView::Win32FormView(Form& form, HighContrastQuery highContrastOn)
                                               ParentOf(controlDescription), Window(), id, m_dpi,
                                               GlyphSizeAt(m_dpi)));
     }
-    StackInTabOrder(m_views, form.Controls());
     form.SetObserver(this);
 }
 
