@@ -3,9 +3,10 @@
 # blanks, an apostrophe and Chinese characters, in a fresh Wine prefix on an X server of its
 # own; run it on the private host of tests/support/on-private-host.sh, named "localhost"
 # (loopback only). The shipped launcher.exe runs with its real waits, and the walk clicks
-# through all three steps and both client buttons. Checked: every box and the buttons after
-# each click, the bytes of hjpz.ini, the database as the host's tsql sees it, the client's
-# copy, and that stop-engine.bat stops the engine.
+# through all three steps and both client buttons, then opens the help document by the link.
+# Checked: every box and the buttons after each click, the bytes of hjpz.ini, the database as
+# the host's tsql sees it, the client's copy, the help document opened by the shell, and that
+# stop-engine.bat stops the engine.
 # Usage: windows-whole-setup-test.sh <launcher-windows zip> <window-reader.exe> <ODBC driver>
 set -euo pipefail
 zip=$1 reader=$2 driver=$3
@@ -76,6 +77,14 @@ written=$(printf '; 蔚檀客户端配置\r\n[服务器ip]\r\n端口=1433\r\nip=
 cmp "$dist/hjpz.ini" "$client/hjpz.ini" || { echo "the client's copy differs"; exit 1; }
 
 echo "[$SECONDS s] walked the whole setup"
+# The help link, in the launcher started again: the shell opens the document it names.
+helped=$(walk_start "$dist" >/dev/null && walk_open_help "$dist" && walk_exit) ||
+    { printf '%s\n' "$helped"; exit 1; }
+walk_expect "the help link" "$helped" "-> 怎样设置固定IP地址？
+   the help document opened
+-> 退    出
+   the launcher ended with 0"
+echo "[$SECONDS s] the help document opened"
 # The instance as a client on the host finds it: by the browser, under this computer's name.
 listed=$(printf 'SELECT name FROM sys.databases\ngo\nexit\n' |
     timeout 60 tsql -S 'localhost\home' -U sa -P tulip 2>&1) || true

@@ -47,11 +47,9 @@ if grep -q "error box" <<<"$transcript"; then
     exit 1
 fi
 
-# The help link, below the notes: 8 px right of and 34 px above the middle of 第一步.
-walk_start "$dist" || { planted_loaded; exit 1; }
-read -r x y < <(walk_inspect buttons | awk -F '\t' '$1 == "第一步" { print $3 + 8, $4 - 34 }')
-xdotool mousemove "$x" "$y" click 1
-sleep 2
+# The help link: the shell opens the document, and the launcher still answers.
+walk_start "$dist" >/dev/null || { planted_loaded; exit 1; }
+walk_open_help "$dist" || { planted_loaded; exit 1; }
 walk_inspect settle 10 || { echo "the launcher does not answer after the help link"; exit 1; }
 walk_exit
 planted_loaded || exit 1

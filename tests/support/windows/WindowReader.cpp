@@ -2,6 +2,8 @@
 // walk through the launcher under Wine. Run under the launcher's wineserver; prints UTF-8.
 //
 //   window-reader TITLE buttons       text, on|off, screen x and y of each push button
+//   window-reader TITLE links         text, screen x and y of each link (a static the
+//                                        keyboard reaches)
 //   window-reader TITLE boxes         handle, icon|plain, OK's screen x and y, caption
 //                                        and text of each message box of its program
 //   window-reader TITLE settle SECS   waits until the handler running in the main window has
@@ -111,6 +113,12 @@ void PrintButtons(HWND main) {
                   "\t" + Centre(child));
 }
 
+void PrintLinks(HWND main) {
+    for (HWND child : Children(main))
+        if (ClassOf(child) == L"Static" && (::GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) != 0)
+            Print(OneLine(WindowText(child)) + "\t" + Centre(child));
+}
+
 // A box without an icon keeps an empty icon control.
 bool HasIcon(HWND control) {
     DWORD_PTR icon = 0;
@@ -186,6 +194,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"buttons") {
         PrintButtons(found.mains.front());
+        return 0;
+    }
+    if (command == L"links") {
+        PrintLinks(found.mains.front());
         return 0;
     }
     if (command == L"settle" && argc == 4)

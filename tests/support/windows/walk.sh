@@ -150,6 +150,33 @@ walk_exit() {
     echo "   the launcher ended with $status"
 }
 
+# Clicks the window's help link with the help document in the folder the launcher started in,
+# its type given an "open" command that copies it to "<document>.opened", and waits for the
+# copy: the document was opened by the shell, found by its name in the current folder.
+walk_open_help() {
+    local dist=$1 document='设置固定IP地址.mht' command link where
+    printf 'help\r\n' >"$dist/$document"
+    command='"C:\windows\system32\cmd.exe" /c copy "%1" "%1.opened"'
+    if ! "$wine" reg add 'HKCR\.mht' /ve /d LauncherWalk.Document /f >/dev/null 2>&1 ||
+        ! "$wine" reg add 'HKCR\LauncherWalk.Document\shell\open\command' /ve /d "$command" \
+            /f >/dev/null 2>&1; then
+        walk_cannot "the help document's type was not registered"
+        return 1
+    fi
+    link=$(walk_inspect links | head -n1)
+    [[ -n $link ]] || { walk_cannot "no link"; return 1; }
+    echo "-> ${link%%$'\t'*}"
+    where=${link#*$'\t'}
+    xdotool mousemove "${where%$'\t'*}" "${where#*$'\t'}" click 1
+    for _ in $(seq 300); do
+        cmp -s "$dist/$document" "$dist/$document.opened" &&
+            { echo "   the help document opened"; return 0; }
+        sleep 0.1
+    done
+    [[ -f $dist/$document.opened ]] && { walk_cannot "the help document was opened, not as it is"; return 1; }
+    walk_cannot "the help document did not open within 30 s"
+}
+
 # A step of the whole setup, which goes on only when it showed no error box.
 walk_setup_step() {
     local text=$1
