@@ -12,7 +12,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
     cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-    wine wine64 xvfb xauth xdotool imagemagick fonts-wqy-microhei locales
+    wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei locales
     unixodbc tdsodbc freetds-bin iproute2 python3 python3-pil
 )
 # shellcheck source=wine-machine.sh

@@ -3,7 +3,9 @@
 same window, interleaved, with one wineserver already running, on a private Xvfb server (the
 Wine environment of tools/wine-environment.sh, which it runs itself in):
 from process start to its window shown, and from process start to exit after a click on
-the exit button. Both are DPI-aware; each screen density given is timed in turn, the
+the exit button. The launcher is timed both ways it loads the system's DLLs: with the
+search flags, and by full paths as where Windows lacks them. Every program is timed
+stripped, as shipped. All are DPI-aware; each screen density given is timed in turn, the
 prefix's LogPixels set to it.
 
 usage: run_startup.py BUILD_DIR [RUNS [DPI...]]   (BUILD_DIR: the windows preset's,
@@ -12,13 +14,17 @@ usage: run_startup.py BUILD_DIR [RUNS [DPI...]]   (BUILD_DIR: the windows preset
 import os
 import statistics
 import subprocess
+import queue
 import sys
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TITLE = "筠栎软件安装程序"
 CLIENT = (513, 600)  # at 96 dpi
 EXIT_BUTTON = (388 + 58, 493 + 50)  # the exit button's middle in the client area
+LAUNCHERS = ("launcher", "full-path")  # each compared with the bare program
+SETTLE = 0.5  # seconds between one program's exit and the next one's start
 
 
 def scaled(length, dpi):
@@ -26,25 +32,54 @@ def scaled(length, dpi):
     return (length * dpi + 48) // 96
 
 
-def visible_window(env):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
-                           env=env, capture_output=True, text=True).stdout.split()
-    return found[0] if found else None
+class MapWatcher:
+    """Notes the moment the X server maps each top-level window, from xev's report of the
+    root window's children, read as it comes: no polling, so neither its granularity nor
+    its processes' start-ups are in the figures."""
+
+    def __init__(self, env):
+        self._mapped = queue.Queue()
+        self._xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                     env=env, stdout=subprocess.PIPE, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        in_map = False
+        for line in self._xev.stdout:
+            if line.startswith("MapNotify event"):
+                in_map = True
+            elif in_map:
+                # "    event 0x…, window 0x…, override NO"
+                self._mapped.put((time.monotonic(), line.split("window ")[1].split(",")[0]))
+                in_map = False
+
+    def window_mapped_after(self, start, env, deadline):
+        """The first window captioned TITLE mapped after start, and when."""
+        while True:
+            mapped_at, window = self._mapped.get(timeout=max(0.1, deadline - time.monotonic()))
+            if mapped_at < start:
+                continue
+            name = subprocess.run(["xdotool", "getwindowname", window], env=env,
+                                  capture_output=True, text=True).stdout.strip()
+            if name == TITLE:
+                return window, mapped_at
+
+    def stop(self):
+        self._xev.kill()
+        self._xev.wait()
 
 
-def run_once(program, env, dpi):
+def run_once(program, env, dpi, watcher):
     start = time.monotonic()
     # The loader the Wine environment chose for this machine, started directly so that no
     # wrapper's start-up is timed.
     child = subprocess.Popen([env["WINELOADER"], program], env=env, stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    window = None
-    while window is None:
-        if time.monotonic() - start > 30:
-            child.kill()
-            sys.exit(f"{program}: no window")
-        window = visible_window(env)
-    shown = time.monotonic()
+    try:
+        window, shown = watcher.window_mapped_after(start, env, start + 30)
+    except queue.Empty:
+        child.kill()
+        sys.exit(f"{program}: no window")
     geometry = dict(line.split("=") for line in subprocess.run(
         ["xdotool", "getwindowgeometry", "--shell", window], env=env, capture_output=True,
         text=True).stdout.split())
@@ -56,18 +91,24 @@ def run_once(program, env, dpi):
                    env=env, check=True)
     if child.wait(timeout=30) != 0:
         sys.exit(f"{program} ended with {child.returncode}")
-    return (shown - start) * 1000, (time.monotonic() - start) * 1000
+    ended = time.monotonic()
+    # The next program starts once Wine has settled after this one, not while its server
+    # still tears this one down.
+    time.sleep(SETTLE)
+    return (shown - start) * 1000, (ended - start) * 1000
 
 
 def time_programs(programs, env, dpi, runs):
     subprocess.run(["bash", os.path.join(ROOT, "tools", "set-wine-dpi.sh"), str(dpi)], env=env,
                    check=True)
+    watcher = MapWatcher(env)
     times = {name: [] for name in programs}
     for name, program in programs.items():  # one unmeasured warm-up each
-        run_once(program, env, dpi)
+        run_once(program, env, dpi, watcher)
     for _ in range(runs):
         for name, program in programs.items():
-            times[name].append(run_once(program, env, dpi))
+            times[name].append(run_once(program, env, dpi, watcher))
+    watcher.stop()
     return times
 
 
@@ -80,19 +121,23 @@ def report(times, dpi, runs):
         shown, ended = [s[0] for s in samples], [s[1] for s in samples]
         print(f"{name:10}{statistics.median(shown):12.0f}{min(shown):8.0f}"
               f"{statistics.median(ended):8.0f}{min(ended):6.0f}")
-    for column, label in ((0, "window shown"), (1, "exit")):
-        launcher = [s[column] for s in times["launcher"]]
-        bare = [s[column] for s in times["bare"]]
-        print(f"launcher / bare, {label}: median {statistics.median(launcher) / statistics.median(bare):.2f},"
-              f" minimum {min(launcher) / min(bare):.2f}")
+    for launcher_way in LAUNCHERS:
+        for column, label in ((0, "window shown"), (1, "exit")):
+            launcher = [s[column] for s in times[launcher_way]]
+            bare = [s[column] for s in times["bare"]]
+            print(f"{launcher_way} / bare, {label}: median"
+                  f" {statistics.median(launcher) / statistics.median(bare):.2f},"
+                  f" minimum {min(launcher) / min(bare):.2f}")
 
 
 def main():
     build = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
     densities = [int(dpi) for dpi in sys.argv[3:]] or [96, 144]
-    programs = {"launcher": os.path.join(build, "app", "launcher.exe"),
-                "bare": os.path.join(build, "bench", "win32startup", "startup_bare_win32.exe")}
+    timed = os.path.join(build, "bench", "win32startup", "timed")
+    programs = {name: os.path.join(timed, program) for name, program in
+                (("launcher", "launcher.exe"), ("full-path", "launcher_full_path.exe"),
+                 ("bare", "startup_bare_win32.exe"))}
     if os.environ.get("LAUNCHER_WINE_ENVIRONMENT") != "1":
         wine_environment = os.path.join(ROOT, "tools", "wine-environment.sh")
         sys.exit(subprocess.run(["bash", wine_environment, "1600x1400", sys.executable,
