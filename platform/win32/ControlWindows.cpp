@@ -12,7 +12,6 @@
 #include <uxtheme.h>
 
 #include <map>
-#include <string>
 
 namespace platform::win32 {
 namespace {
