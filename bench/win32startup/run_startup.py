@@ -12,9 +12,9 @@ usage: run_startup.py BUILD_DIR [RUNS [DPI...]]   (BUILD_DIR: the windows preset
        build-windows; 20 runs at 96 and 144 dpi unless told)
 """
 import os
+import queue
 import statistics
 import subprocess
-import queue
 import sys
 import threading
 import time
@@ -54,9 +54,13 @@ class MapWatcher:
                 in_map = False
 
     def window_mapped_after(self, start, env, deadline):
-        """The first window captioned TITLE mapped after start, and when."""
+        """The first window captioned TITLE mapped after start, and when; queue.Empty when
+        none is by the deadline, however many others are mapped meanwhile."""
         while True:
-            mapped_at, window = self._mapped.get(timeout=max(0.1, deadline - time.monotonic()))
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise queue.Empty
+            mapped_at, window = self._mapped.get(timeout=left)
             if mapped_at < start:
                 continue
             name = subprocess.run(["xdotool", "getwindowname", window], env=env,
