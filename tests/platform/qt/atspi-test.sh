@@ -18,7 +18,9 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+# -noreset: pyatspi and the bus launcher each connect for a moment to read or set the bus
+# address; the server's reset when such a client leaves refuses a window connecting then.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 tries=0
 until [ -s "$scratch/display" ]; do
@@ -26,10 +28,12 @@ until [ -s "$scratch/display" ]; do
     [ $tries -le 200 ] || { echo "Xvfb did not start"; exit 1; }
     sleep 0.05
 done
-export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export XDG_RUNTIME_DIR="$scratch" LAUNCHER_DRIVE_C="$scratch"
 unset WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
 # The bus launcher ends with the session bus that dbus-run-session ends.
+# shellcheck disable=SC2016 # the inner shell expands its arguments
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     exec /usr/bin/python3 "$1/atspi_test.py" "$2"' bash "$here" "$program"

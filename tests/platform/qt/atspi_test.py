@@ -96,7 +96,11 @@ def main():
     # Step one's 90 s wait shortened to 9 s.
     launcher = subprocess.Popen([program, "10"], stdout=subprocess.PIPE, text=True)
     try:
-        frame = until(find_frame, 60, "the window in the accessibility tree")
+        frame = until(lambda: find_frame() or launcher.poll() is not None, 60,
+                      "the window in the accessibility tree")
+        if frame is True:
+            raise AssertionError(f"the launcher ended with status {launcher.returncode} "
+                                 "before its window showed")
         check(frame.getRoleName() == "frame", f"the window is a {frame.getRoleName()}")
 
         showing = {}
