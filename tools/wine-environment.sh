@@ -63,16 +63,18 @@ wine_environment_stop() {
 # tests/support/on-private-host.sh the display's only socket is in the abstract namespace of
 # its network, so it can be :0 and touches neither the sockets nor the lock files in /tmp of
 # other X servers; elsewhere Xvfb takes a free display and says which.
+# -noreset: the probes below and the tests' xdotool calls connect for a moment, and the
+# server's reset when the last client leaves would refuse Wine connecting just then.
 _wine_environment_display() {
     local folder=$1 size=$2
     mkdir -p "$folder"
     if [[ ${LAUNCHER_PRIVATE_HOST:-} == 1 ]]; then
-        Xvfb :0 -nolisten tcp -nolisten unix -nolock -screen 0 "${size}x24" \
+        Xvfb :0 -nolisten tcp -nolisten unix -nolock -noreset -screen 0 "${size}x24" \
             >"$folder/xvfb.log" 2>&1 &
         wine_environment_xvfb_pid=$!
         export DISPLAY=:0
     else
-        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$folder/display" \
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$folder/display" \
             >"$folder/xvfb.log" 2>&1 &
         wine_environment_xvfb_pid=$!
         for _ in $(seq 100); do [[ -s $folder/display ]] && break; sleep 0.1; done

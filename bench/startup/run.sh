@@ -17,7 +17,9 @@ for number in $(seq 90 119); do
 done
 [ -n "$display" ] || { echo "no free display for Xvfb" >&2; exit 1; }
 scratch=$(mktemp -d)
-Xvfb ":$display" -nolisten tcp -screen 0 1280x1024x24 2>/dev/null &
+# -noreset: each timed window is the server's only client, and a reset as it leaves would
+# refuse, or slow, the next one's connection.
+Xvfb ":$display" -nolisten tcp -noreset -screen 0 1280x1024x24 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
 tries=0
