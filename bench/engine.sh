@@ -2,7 +2,7 @@
 # loopback, its browser on UDP 1434, with its data in $work; stops it when the script ends.
 #   start_engine BUILD-DIR WORK-DIR
 start_engine() {
-    "$1/distribution/engine/tdsengine" --instance home --login sa --password tulip \
+    "$1/engine/tdsengine" --instance home --login sa --password tulip \
         --data "$2/data" --listen 127.0.0.1 --port 0 --port-file "$2/port" 2>"$2/engine.log" &
     engine_pid=$!
     trap 'kill "$engine_pid" 2>/dev/null || true; rm -rf "$2"' EXIT INT TERM

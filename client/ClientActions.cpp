@@ -1,7 +1,7 @@
 #include "mainwindow/TForm1.h"
 
-#include "platform/Exception.h"
-#include "platform/Messages.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
 
 namespace {
 
@@ -25,4 +25,5 @@ void TForm1::BitBtn6Click() {
         throw platform::Exception(
             platform::messages::CannotCopy("hjpz.ini", clientConfigFile, copy.reason));
     m_platform.boxes.ShowMessage("已完成客户端安装！");
+    CheckConnectionToServer(clientConfigFile);
 }

@@ -108,11 +108,19 @@ void DemoDriver::CloseOpenBox() {
         return;
     const bool error = box->icon() == QMessageBox::Critical;
     const std::string text = box->text().toStdString();
-    Say(std::string(error ? "   error box: " : "   message box: ") + text);
+    // A question (the fixed-address document offered) is answered No: the demo opens nothing.
+    QAbstractButton* no = box->button(QMessageBox::No);
+    Say(std::string(error           ? "   error box: "
+                    : no != nullptr ? "   question, answered 否: "
+                                    : "   message box: ") +
+        text);
     if (error && m_errorBox.empty())
         m_errorBox = text;
-    Save(box, error ? "error" : "message");
-    box->accept();
+    Save(box, error ? "error" : no != nullptr ? "question" : "message");
+    if (no != nullptr)
+        no->click();
+    else
+        box->accept();
 }
 
 // The operator waits for the client setup to finish before the configuration step.

@@ -25,18 +25,20 @@ cp -a build/dist "$dist"
 trap '(cd "$dist" && ./stop-engine.sh) || true' EXIT
 
 # The launcher reaches the engine by this computer's name, and resolving it must ask no
-# server off this computer: keep the name when /etc/hosts maps it to loopback, otherwise
-# name the computer by its loopback address.
-maps_to_loopback() {
-    awk -v name="$1" 'BEGIN { name = tolower(name) }
-        $1 ~ /^(127\.|::1$)/ { for (i = 2; i <= NF && $i !~ /^#/; i++) if (tolower($i) == name) found = 1 }
+# server off this computer: keep the name when /etc/hosts maps it to an address of this
+# computer (loopback, or one of its adapters'), otherwise name the computer by its loopback
+# address.
+maps_to_this_computer() {
+    awk -v name="$1" -v own=" $(hostname -I 2>/dev/null) " 'BEGIN { name = tolower(name) }
+        $1 ~ /^(127\.|::1$)/ || index(own, " " $1 " ") {
+            for (i = 2; i <= NF && $i !~ /^#/; i++) if (tolower($i) == name) found = 1 }
         END { exit !found }' /etc/hosts 2>/dev/null
 }
 if [ -z "${COMPUTERNAME:-}" ]; then
     # The launcher's computer name is the host name's first label, at most 15 characters,
     # and resolves as the host name does.
-    maps_to_loopback "$(hostname)" || export COMPUTERNAME=127.0.0.1
-elif ! maps_to_loopback "$COMPUTERNAME"; then
+    maps_to_this_computer "$(hostname)" || export COMPUTERNAME=127.0.0.1
+elif ! maps_to_this_computer "$COMPUTERNAME"; then
     export COMPUTERNAME=127.0.0.1
 fi
 
@@ -73,6 +75,16 @@ echo "== The client's folder: $LAUNCHER_DRIVE_C/Program Files/蔚檀 =="
 ls -l "$LAUNCHER_DRIVE_C/Program Files/蔚檀" 2>/dev/null || echo "(not there)"
 if [ -f "$LAUNCHER_DRIVE_C/Program Files/蔚檀/hjpz.ini" ]; then
     iconv -f CP936 -t UTF-8 "$LAUNCHER_DRIVE_C/Program Files/蔚檀/hjpz.ini"
+fi
+echo
+# The launcher's log of this run: the newest in the temporary folder since the demo began.
+log=$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name '筠栎软件安装程序 *.log' -newer "$scratch/runtime" \
+    -printf '%T@ %p\n' 2>/dev/null | sort -n | tail -n 1 | cut -d' ' -f2-)
+if [ -n "$log" ]; then
+    echo "== The setup log: $log =="
+    cat "$log"
+else
+    echo "== The setup log: none was written in ${TMPDIR:-/tmp} =="
 fi
 echo
 echo "Screenshots: $scratch/screenshots"

@@ -1,6 +1,6 @@
 // The backup reader given any file: a file it accepts is exactly the writing of what it read,
 // and what it writes it reads back whole, however the file is cut short.
-#include "distribution/engine/BackupImage.h"
+#include "engine/BackupImage.h"
 
 #include <cstdlib>
 #include <iostream>

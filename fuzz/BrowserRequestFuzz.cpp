@@ -1,8 +1,8 @@
 // The engine's browser service given any datagram: it answers only the requests for every
 // instance or for its own, and its answer is one the launcher's parser reads back as this
 // instance on its port.
-#include "distribution/engine/Browser.h"
-#include "platform/freetds/BrowserResponse.h"
+#include "engine/Browser.h"
+#include "platform/rules/network/BrowserResponse.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || data[0] < 0x02 || data[0] > 0x04)
         Fail("an answer to a datagram that asks for no instance");
     const std::string datagram(answer->begin(), answer->end());
-    const auto instances = platform::freetds::ParseResponse(datagram);
+    const auto instances = platform::ParseResponse(datagram);
     if (!instances)
         Fail("an answer the launcher cannot read");
-    const auto* found = platform::freetds::FindInstance(*instances, "HOME");
+    const auto* found = platform::FindInstance(*instances, "HOME");
     if (!found || found->serverName != "VM" || found->tcpPort != instance.tcpPort)
         Fail("an answer that does not name this instance and its port");
     return 0;

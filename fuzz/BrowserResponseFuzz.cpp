@@ -1,14 +1,14 @@
 // The launcher's reading of a browser answer, which any host on the network can send: it
 // refuses the datagram or gives instances whose names are whole fields of it and whose
 // ports are ports, and it reads only as far as the answer's length says.
-#include "platform/freetds/BrowserResponse.h"
+#include "platform/rules/network/BrowserResponse.h"
 
 #include <cstdlib>
 #include <iostream>
 
 namespace {
 
-using platform::freetds::ServerInstance;
+using platform::ServerInstance;
 
 [[noreturn]] void Fail(const char* what) {
     std::cerr << "browser_response_fuzz: " << what << "\n";
@@ -24,7 +24,7 @@ bool Same(const ServerInstance& left, const ServerInstance& right) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string datagram(reinterpret_cast<const char*>(data), size);
-    const auto instances = platform::freetds::ParseResponse(datagram);
+    const auto instances = platform::ParseResponse(datagram);
     if (!instances)
         return 0;
     for (const ServerInstance& instance : *instances) {
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (instance.tcpPort == 0)
             Fail("port 0");
     }
-    const auto padded = platform::freetds::ParseResponse(datagram + "tcp;1;;");
+    const auto padded = platform::ParseResponse(datagram + "tcp;1;;");
     if (!padded || padded->size() != instances->size() ||
         !std::equal(instances->begin(), instances->end(), padded->begin(), Same))
         Fail("bytes after the answer's length change what it says");

@@ -1,8 +1,8 @@
 // The connection string parser given any text after a password of its own: it either gives
 // settings whose data source reads the same again, or raises the launcher's Exception, whose
 // message never quotes the password.
-#include "platform/ConnectionString.h"
-#include "platform/Exception.h"
+#include "platform/rules/ConnectionString.h"
+#include "platform/rules/Exception.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -6,8 +6,8 @@
 //
 // Input: a byte choosing the port (odd: 1434, else a free one) and which addresses have the
 // port taken (bit n: the n-th address, from the second bit on), then the host file.
-#include "distribution/engine/Listening.h"
-#include "tests/distribution/engine/FakeBinder.h"
+#include "engine/Listening.h"
+#include "tests/engine/FakeBinder.h"
 
 #include <algorithm>
 #include <cctype>

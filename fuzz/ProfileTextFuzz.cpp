@@ -7,8 +7,8 @@
 // Input: a byte choosing the edit (value % 3) and the encoding (value / 3 % 3), then the
 // section, the key and the value, each a length byte and that many bytes in the file's
 // encoding, then the file after its byte-order mark.
-#include "platform/ProfileEncoding.h"
-#include "platform/ProfileText.h"
+#include "platform/rules/profile/ProfileEncoding.h"
+#include "platform/rules/profile/ProfileText.h"
 #include "tests/support/ProfileRules.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // each whole request gets a PRELOGIN answer without encryption, or for a LOGIN7 the error
 // 17809 and nothing else, or for any other request nothing; every reply is one whole
 // message of the server's packet type.
-#include "distribution/engine/Packets.h"
-#include "distribution/engine/Refusals.h"
-#include "tests/distribution/engine/RawTdsClient.h"
+#include "engine/Packets.h"
+#include "engine/Refusals.h"
+#include "tests/engine/RawTdsClient.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -2,11 +2,13 @@
 // tests' fixtures: the engine tests' requests, the profile edit cases, host files and the
 // real backup.
 //   fuzz_seeds <folder> <zabo.bak>
-#include "distribution/engine/BackupImage.h"
-#include "distribution/engine/Browser.h"
-#include "distribution/engine/Utf16.h"
-#include "tests/distribution/engine/RawTdsClient.h"
-#include "tests/distribution/engine/RequestSeeds.h"
+#include "engine/BackupImage.h"
+#include "engine/Browser.h"
+#include "engine/Prelogin.h"
+#include "engine/Utf16.h"
+#include "platform/rules/network/PreLogin.h"
+#include "tests/engine/RawTdsClient.h"
+#include "tests/engine/RequestSeeds.h"
 #include "tests/platform/ProfileCases.h"
 #include "tests/support/BrowserDatagram.h"
 #include "tests/support/TdsPackets.h"
@@ -103,6 +105,14 @@ void BrowserResponseSeeds(Corpus corpus) {
     corpus.Add(testing_support::BrowserResponse(two));
 }
 
+// The engine's answers to a pre-login, and the request itself, which is no answer.
+void PreLoginAnswerSeeds(Corpus corpus) {
+    for (const engine::Encryption encryption :
+         {engine::Encryption::Off, engine::Encryption::NotSupported})
+        corpus.Add(Framed(PacketType::TabularResult, engine::PreloginResponse(encryption)));
+    corpus.Add(platform::prelogin::Request());
+}
+
 void ConnectionStringSeeds(Corpus corpus) {
     for (const char* text :
          {"Provider=SQLOLEDB.1;Password=tulip;Persist Security Info=True;User ID=sa;"
@@ -174,6 +184,7 @@ int main(int argc, char** argv) {
         BrowserRequestSeeds(Corpus(folder / "browser_request_fuzz"));
         BrowserResponseSeeds(Corpus(folder / "browser_response_fuzz"));
         ConnectionStringSeeds(Corpus(folder / "connection_string_fuzz"));
+        PreLoginAnswerSeeds(Corpus(folder / "prelogin_answer_fuzz"));
         ProfileTextSeeds(Corpus(folder / "profile_text_fuzz"));
         BackupImageSeeds(Corpus(folder / "backup_image_fuzz"), argv[2]);
         RefusalReplySeeds(Corpus(folder / "refusal_reply_fuzz"));

@@ -3,7 +3,7 @@
 // batches, remote procedure calls, Transaction Manager requests and attentions, framed into
 // packets. Every reply must be one whole message of result packets; every one but the
 // answer to an accepted PRELOGIN ends with a final DONE.
-#include "distribution/engine/Session.h"
+#include "engine/Session.h"
 
 #include <cstdlib>
 #include <filesystem>

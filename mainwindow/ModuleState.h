@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IniFile.h"
+#include "platform/rules/profile/IniFile.h"
 
 #include <memory>
 #include <string>

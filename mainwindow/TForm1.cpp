@@ -1,6 +1,6 @@
 #include "mainwindow/TForm1.h"
 
-#include "platform/Exception.h"
+#include "platform/rules/Exception.h"
 
 #include <exception>
 #include <stdexcept>

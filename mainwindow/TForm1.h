@@ -70,6 +70,9 @@ private:
     void Close();
     void WriteClientConfig();
     void WriteConfigValue(const std::string& value);
+    void LetLocalSubnetIn();
+    void CheckRecordedAddress();
+    void CheckConnectionToServer(const std::string& configuration);
 
     platform::Platform& m_platform;
     platform::FormObserver* m_observer = nullptr;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +19,10 @@ public:
     // Connects, runs the text once, reads every result and closes; raises an Exception
     // with the server's own text, or one naming the data source and the reason.
     virtual void Execute(const std::string& connectionString, const std::string& commandText) = 0;
+    // Every message the server sent during the last Execute, with its number and severity
+    // ("Msg 3201, Level 16, State 1: ..."), for the setup log; none where the client keeps
+    // none.
+    virtual std::vector<std::string> ServerMessages() const { return {}; }
 };
 
 } // namespace platform

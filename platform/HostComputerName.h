@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/Sockets.h"
+
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -12,10 +15,21 @@ namespace platform {
 // no usable name.
 std::optional<std::string> HostComputerName();
 
-// The name to resolve for a computer name, so that this computer's own name resolves to this
-// computer's addresses, as on Windows: on POSIX the host name where the computer name is the
-// one taken from it (cut to 15 characters, it may be a name no host file holds), on Windows
-// the name as it is; any other name as it is.
-std::string NameToResolve(const std::string& computerName);
+// What a name resolves to when it is this computer's own, as Windows resolves it: only
+// addresses this computer holds (OwnName.h). On POSIX the own names are the host name, its
+// first label and the Windows computer name of the host name, letters in any case; its full
+// name, then its first label, then its computer name are tried, so that a host named in full
+// (setupbox.example.org) whose host file lists only the short name still finds itself. A
+// COMPUTERNAME that names none of them is another computer's, as a real server's name given
+// there is. On Windows the own name is the computer name, resolved as it is. Nothing for
+// another computer's name, which resolves as it is.
+std::optional<ResolvedName> ResolveThisComputer(const std::string& name);
+
+// Any computer's name resolved: this computer's own as ResolveThisComputer does it, another's
+// as it is.
+inline ResolvedName ResolveComputerName(const std::string& name) {
+    std::optional<ResolvedName> own = ResolveThisComputer(name);
+    return own ? *std::move(own) : ResolveName(name);
+}
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DriveMap.h"
+#include "platform/rules/DriveMap.h"
 
 namespace platform {
 

@@ -71,6 +71,21 @@ private:
     SocketHandle m_handle = noSocket;
 };
 void CloseSocket(SocketHandle socket);
+
+// Owns a socket and closes it at the end of its scope, unless released to another owner.
+class OwnedSocket {
+public:
+    explicit OwnedSocket(SocketHandle socket) : m_socket(socket) {}
+    ~OwnedSocket() { CloseSocket(m_socket); }
+    OwnedSocket(const OwnedSocket&) = delete;
+    OwnedSocket& operator=(const OwnedSocket&) = delete;
+
+    SocketHandle Get() const { return m_socket; }
+    SocketHandle Release() { return std::exchange(m_socket, noSocket); }
+
+private:
+    SocketHandle m_socket;
+};
 // Ends both directions, which wakes a thread waiting on the socket.
 void ShutdownSocket(SocketHandle socket);
 // A peer that stops reading makes a send fail after this long rather than block for ever.
@@ -89,13 +104,30 @@ struct PeerAddress {
 std::ptrdiff_t ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> buffer, PeerAddress& from);
 void SendTo(SocketHandle socket, std::span<const std::uint8_t> bytes, const PeerAddress& to);
 
+// A socket to a numeric address and port, made without waiting: a stream socket's
+// connection goes on in the background (WaitFor Writable tells when it has ended, and
+// ConnectionError how); a datagram socket only takes that peer as its own, so that its
+// sends go there and only its answers, or its refusal, come back. Throws std::system_error
+// naming the call.
+SocketHandle StartConnecting(const std::string& address, std::uint16_t port, SocketKind kind);
+// How a connection that StartConnecting began has ended: 0 when it is made, otherwise the
+// system's error code, which ErrorText words.
+int ConnectionError(SocketHandle socket);
+
+enum class Readiness { Readable, Writable };
+// Waits until the one socket is ready so, or the timeout passes; false on timeout. Takes
+// only what every Windows has, so that the launcher may call it (WaitReadable may not).
+bool WaitFor(SocketHandle socket, Readiness readiness, int timeoutMs);
+
 struct Watched {
     SocketHandle socket;
     bool readable = false;
 };
-// Waits until one of the sockets is readable, or the timeout (-1: none) passes; false on
-// timeout or failure.
-bool WaitReadable(std::span<Watched> watched, int timeoutMs);
+enum class WaitOutcome { Readable, TimedOut, Failed };
+// Waits until one of the sockets is readable, or the timeout (-1: none) passes, going on
+// after interruptions. Failed: the wait itself failed (LastError() says why), and no socket
+// is marked readable.
+WaitOutcome WaitReadable(std::span<Watched> watched, int timeoutMs);
 
 // Wakes threads waiting on its handle. Raise never blocks; Drain empties it without waiting.
 class WakeSignal {

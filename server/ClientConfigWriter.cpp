@@ -1,6 +1,6 @@
 #include "mainwindow/TForm1.h"
 
-#include "platform/RunTime.h"
+#include "platform/rules/RunTime.h"
 
 void TForm1::WriteClientConfig() {
     Label1.SetCaption(m_platform.localAddress.LocalIP());

@@ -1,6 +1,6 @@
 #include "server/RestoreCommand.h"
 
-#include "platform/RunTime.h"
+#include "platform/rules/RunTime.h"
 
 std::string BuildRestoreStatement(const std::string& databaseName, const std::string& backupFile) {
     return " RESTORE DATABASE " + databaseName + " FROM disk = " + platform::QuotedStr(backupFile);

@@ -28,8 +28,9 @@ void TForm1::BitBtn3Click() {
     BitBtn4.SetEnabled(true);
 }
 
-// Step three: restore the database, then record where the clients find it. A failed
-// restore leaves this button enabled, so the operator can repair the server and retry.
+// Step three: restore the database, then record where the clients find it, let them through
+// the firewall and check that they can use the address. A failed restore leaves this button
+// enabled, so the operator can repair the server and retry.
 void TForm1::BitBtn4Click() {
     Edit9.SetCaption(Module.ProgramDir + "\\zabo.bak");
     const std::string computerName = ReadComputerName();
@@ -40,4 +41,6 @@ void TForm1::BitBtn4Click() {
     BitBtn4.SetEnabled(false);
     BitBtn1.SetEnabled(true);
     WriteClientConfig();
+    LetLocalSubnetIn();
+    CheckRecordedAddress();
 }

@@ -9,6 +9,8 @@ packages=(
     freetds-dev freetds-bin
     libgtest-dev libgmock-dev googletest libbenchmark-dev hyperfine
     procps
+    # Private hosts for the tests: their own adapters, and a second computer on a cable.
+    iproute2
     # The accessibility test: the AT-SPI buses and registry, a session bus, pyatspi.
     at-spi2-core dbus python3-pyatspi
     unixodbc unixodbc-dev tdsodbc libssl-dev openssl

@@ -16,7 +16,7 @@ cd "$root"
 # shellcheck source=wine-machine.sh
 source "$root/tools/wine-machine.sh"
 
-engine=${LAUNCHER_HOST_ENGINE:-$root/build-sanitize/distribution/engine/tdsengine}
+engine=${LAUNCHER_HOST_ENGINE:-$root/build-sanitize/engine/tdsengine}
 [[ -x $engine ]] || { echo "no stand-in engine at $engine: the ODBC tests are left out"; engine=; }
 if wine_machine_runs_32bit; then
     x64_engine=
@@ -43,7 +43,7 @@ echo "$summary"
 if wine_machine_runs_32bit; then
     ctest --preset windows -j2
     # Without an engine, neither the distribution nor the ODBC tests: the 32-bit build's.
-    ctest --preset windows-x64 -j2 --exclude-regex '^Windows(Engine|Distribution|StandIns|WholeSetup)[.]'
+    ctest --preset windows-x64 -j2 --exclude-regex '(^|/)Windows(Engine|Distribution|StandIns|WholeSetup)[A-Za-z]*[.]'
 else
     ctest --preset windows -j2 --label-regex '^static$'
     ctest --preset windows-x64 -j2

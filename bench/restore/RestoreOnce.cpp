@@ -1,7 +1,7 @@
 // One whole restore as the launcher's step three runs it: connect through the browser,
 // log in, restore, close. Timed as a process by run.sh.
-#include "platform/Exception.h"
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
+#include "platform/rules/Exception.h"
 #include "server/RestoreCommand.h"
 
 #include <iostream>

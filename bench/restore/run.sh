@@ -10,7 +10,7 @@ cmake --build "$build" --target restore_once tdsengine zabo_backup >/dev/null
 
 work=$(mktemp -d)
 . "$(dirname "$0")/../engine.sh"
-cp "$build/distribution/engine/zabo.bak" "$work/zabo.bak"
+cp "$build/distribution/zabo.bak" "$work/zabo.bak"
 start_engine "$build" "$work"
 backup=$(windows_path "$work/zabo.bak")
 statement=" RESTORE DATABASE zabo FROM disk = '$backup'"

@@ -2,6 +2,8 @@
 // posix_spawn: to the first-paint mark the program writes into a pipe, and to its exit.
 // Nothing but this small process sits between the clock and the exec.
 //   startup_timing RUNS NAME=PROGRAM...
+#include "platform/posix/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -47,6 +49,8 @@ void RunOnce(Program& program, bool record) {
     int mark[2];
     if (::pipe2(mark, O_CLOEXEC) != 0)
         Fail(std::string("pipe2: ") + std::strerror(errno));
+    platform::posix::FileDescriptor markRead(mark[0]);
+    platform::posix::FileDescriptor markWrite(mark[1]);
     // Only the write end reaches the program.
     ::fcntl(mark[1], F_SETFD, 0);
 
@@ -70,7 +74,8 @@ void RunOnce(Program& program, bool record) {
     const int error =
         posix_spawn(&child, program.path.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ::close(mark[1]);
+    // Only the program's write end may stay open, so that the read below ends with it.
+    markWrite.Close();
     if (error != 0)
         Fail("cannot start " + program.path + ": " + std::strerror(error));
 
@@ -80,7 +85,7 @@ void RunOnce(Program& program, bool record) {
     while ((got = ::read(mark[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
         if (got > 0)
             text.append(buffer, static_cast<std::size_t>(got));
-    ::close(mark[0]);
+    markRead.Close();
 
     int status = 0;
     rusage usage{};

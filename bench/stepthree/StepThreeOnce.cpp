@@ -5,10 +5,10 @@
 //   step_three_once DISTRIBUTION-DIR
 #include "mainwindow/TForm1.h"
 #include "platform/HostDrives.h"
-#include "platform/SystemComputerName.h"
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
 #include "platform/posix/PosixLocalAddress.h"
 #include "platform/posix/PosixProfileStore.h"
+#include "platform/rules/SystemComputerName.h"
 #include "tests/support/FakePlatform.h"
 
 #include <iostream>
@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
     platform::PosixLocalAddress localAddress;
     platform::PosixProfileStore profiles(drives);
     platform::Platform& f = fake.Components();
-    platform::Platform components{f.application, f.clock, computerName, database, f.files,
-                                  localAddress,  f.boxes, f.processes,  profiles, f.shell};
+    platform::Platform components{f.application, f.clock,    computerName, database, f.files,
+                                  localAddress,  f.boxes,    f.processes,  profiles, f.shell,
+                                  f.adapters,    f.firewall, f.probe};
 
     TForm1 form(components);
     form.Click("BitBtn2");

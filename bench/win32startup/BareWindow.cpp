@@ -4,9 +4,9 @@
 // control the launcher's font, so that the comparison is of the launcher's own work. Like
 // the launcher, it is drawn at its monitor's density.
 #include "mainwindow/WindowDescription.h"
-#include "platform/DpiScale.h"
-#include "platform/win32/Win32Look.h"
-#include "platform/win32/WindowDpi.h"
+#include "platform/rules/DpiScale.h"
+#include "platform/win32ui/Win32Look.h"
+#include "platform/win32ui/WindowDpi.h"
 
 #include <windows.h>
 

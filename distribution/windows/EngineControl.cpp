@@ -3,12 +3,13 @@
 #include "platform/ErrorText.h"
 #include "platform/RegularFile.h"
 #include "platform/win32/Handle.h"
-#include "platform/win32/KernelFunction.h"
 #include "platform/win32/StopEvent.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32loader/KernelFunction.h"
 
 #include <windows.h>
 
+#include <charconv>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -39,11 +40,11 @@ bool HasContent(const std::wstring& file) {
     return bytes != nullptr && !bytes->empty();
 }
 
-HANDLE OpenInheritable(const std::wstring& file, DWORD access, DWORD disposition) {
+Handle OpenInheritable(const std::wstring& file, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const HANDLE handle = ::CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    Handle handle(::CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.Valid())
         Fail("CreateFileW", file);
     return handle;
 }
@@ -76,7 +77,7 @@ void KeepStandardHandlesFromChildren(HANDLE input, HANDLE output) {
 // Started with only the given handles, never whatever else this program may have been
 // handed as inheritable (a caller's pipe, say), which the engine would hold open for its
 // whole life.
-HANDLE CreateDetached(const std::wstring& program, std::wstring commandLine,
+Handle CreateDetached(const std::wstring& program, std::wstring commandLine,
                       const std::wstring& folder, HANDLE input, HANDLE output) {
     static const HandleListFunctions handleList;
     STARTUPINFOEXW startup{};
@@ -115,8 +116,22 @@ HANDLE CreateDetached(const std::wstring& program, std::wstring commandLine,
     ::SetLastError(error);
     if (!created)
         Fail(listed ? "CreateProcessW" : "UpdateProcThreadAttribute", program);
-    ::CloseHandle(started.hThread);
-    return started.hProcess;
+    const Handle thread(started.hThread);
+    return Handle(started.hProcess);
+}
+
+// The process whose number a pid file holds; none when the file cannot be read or the
+// process has ended.
+Handle OpenProcessOf(const std::wstring& pidFile) {
+    const auto content = platform::ReadRegularFile(Narrow(pidFile), 32);
+    const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&content);
+    DWORD pid = 0;
+    if (bytes == nullptr ||
+        std::from_chars(reinterpret_cast<const char*>(bytes->data()),
+                        reinterpret_cast<const char*>(bytes->data() + bytes->size()), pid)
+                .ec != std::errc())
+        return Handle(nullptr);
+    return Handle(::OpenProcess(SYNCHRONIZE, FALSE, pid));
 }
 
 } // namespace
@@ -183,6 +198,7 @@ StartOutcome EngineControl::Start() const {
 }
 
 StopOutcome EngineControl::Stop() const {
+    Handle engine(nullptr);
     {
         const Handle event(::OpenEventW(EVENT_MODIFY_STATE, FALSE,
                                         platform::win32::StopEventName(File(L"data")).c_str()));
@@ -191,15 +207,23 @@ StopOutcome EngineControl::Stop() const {
                 return StopOutcome::NotRunning;
             Fail("OpenEventW", m_folder);
         }
+        // Opened while the engine runs, so that the number is still its own.
+        engine = OpenProcessOf(File(L"engine.pid"));
         if (!::SetEvent(event.Get()))
             Fail("SetEvent", m_folder);
     }
-    // The event goes with the engine's process, after it has removed its files.
+    const auto tooLong = [this] {
+        return std::runtime_error("the engine in " + Narrow(m_folder) +
+                                  " did not stop within 10 s: see " + Narrow(File(L"engine.log")));
+    };
+    // Its event goes as its process exits, but before the process has let go of all it
+    // held, its program file among them: what comes next (a start, an uninstall) waits for
+    // the process itself, when its number is known.
+    if (engine.Valid() && ::WaitForSingleObject(engine.Get(), stopTimeoutMs) == WAIT_TIMEOUT)
+        throw tooLong();
     for (DWORD waited = 0; Running(); waited += pollMs) {
         if (waited >= stopTimeoutMs)
-            throw std::runtime_error("the engine in " + Narrow(m_folder) +
-                                     " did not stop within 10 s: see " +
-                                     Narrow(File(L"engine.log")));
+            throw tooLong();
         ::Sleep(pollMs);
     }
     return StopOutcome::Stopped;

@@ -1,8 +1,8 @@
 #include "distribution/windows/StandInFolders.h"
 
 #include "platform/ErrorText.h"
-#include "platform/win32/ProgramPath.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32loader/ProgramPath.h"
 
 #include <windows.h>
 

@@ -1,9 +1,10 @@
 #include "platform/freetds/BrowserLookup.h"
 
 #include "platform/ErrorText.h"
-#include "platform/Exception.h"
-#include "platform/Messages.h"
-#include "platform/freetds/BrowserResponse.h"
+#include "platform/posix/FileDescriptor.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
+#include "platform/rules/network/BrowserResponse.h"
 
 #include <algorithm>
 #include <array>
@@ -27,23 +28,8 @@ using namespace std::chrono_literals;
 // is still starting, without spending the whole connect budget on a host that has none.
 constexpr std::array<Clock::duration, 3> answerWindows{1s, 1s, 2s};
 
-class Socket {
-public:
-    explicit Socket(int descriptor) : m_descriptor(descriptor) {}
-    Socket(Socket&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
-    Socket& operator=(Socket&&) = delete;
-    ~Socket() {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    int Descriptor() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
 struct Target {
-    Socket socket;
+    posix::FileDescriptor socket;
     std::string address;
 };
 
@@ -62,10 +48,9 @@ std::vector<Target> OpenTargets(const std::string& host) {
     std::vector<Target> targets;
     int lastError = 0;
     for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
-        Socket socket(
+        posix::FileDescriptor socket(
             ::socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC, entry->ai_protocol));
-        if (socket.Descriptor() < 0 ||
-            ::connect(socket.Descriptor(), entry->ai_addr, entry->ai_addrlen) != 0) {
+        if (socket.Get() < 0 || ::connect(socket.Get(), entry->ai_addr, entry->ai_addrlen) != 0) {
             lastError = errno;
             continue;
         }
@@ -98,7 +83,7 @@ InstanceEndpoint LookupInstance(const std::string& host, const std::string& inst
         // poll ignores negative descriptors, so with none left it simply waits.
         std::vector<pollfd> polled;
         for (const auto& target : targets) {
-            const int fd = target.socket.Descriptor();
+            const int fd = target.socket.Get();
             const bool sent = ::send(fd, request.data(), request.size(), 0) >= 0;
             polled.push_back({sent ? fd : -1, POLLIN, 0});
         }

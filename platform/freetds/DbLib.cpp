@@ -1,7 +1,7 @@
 #include "platform/freetds/DbLib.h"
 
-#include "platform/Exception.h"
-#include "platform/Messages.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
 
 #include <dlfcn.h>
 #include <string>

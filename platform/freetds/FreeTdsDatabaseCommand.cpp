@@ -1,17 +1,18 @@
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
 
-#include "platform/ConnectionString.h"
-#include "platform/DatabaseFailure.h"
-#include "platform/Exception.h"
 #include "platform/HostComputerName.h"
-#include "platform/Messages.h"
 #include "platform/freetds/BrowserLookup.h"
 #include "platform/freetds/DbLib.h"
+#include "platform/rules/ConnectionString.h"
+#include "platform/rules/DatabaseFailure.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -25,6 +26,8 @@ constexpr std::uint16_t defaultPort = 1433;
 struct Diagnostics {
     std::vector<std::string> serverErrors;
     std::vector<std::string> libraryErrors;
+    // Every message of the server, information included, with its number, for the log.
+    std::vector<std::string>& serverMessages;
 };
 
 // db-lib's handlers are process-wide functions; they report into the Execute that runs.
@@ -38,10 +41,16 @@ public:
     Listening& operator=(const Listening&) = delete;
 };
 
-int OnServerMessage(DBPROCESS*, DBINT, int, int severity, char* text, char*, char*, int) {
+int OnServerMessage(DBPROCESS*, DBINT number, int state, int severity, char* text, char*, char*,
+                    int) {
+    if (listening == nullptr || text == nullptr)
+        return 0;
+    listening->serverMessages.push_back("Msg " + std::to_string(number) + ", Level " +
+                                        std::to_string(severity) + ", State " +
+                                        std::to_string(state) + ": " + text);
     // Severity 10 and below are progress and information ("changed database context",
     // "percent processed"), not failures.
-    if (listening != nullptr && severity > 10 && text != nullptr)
+    if (severity > 10)
         listening->serverErrors.emplace_back(text);
     return 0;
 }
@@ -140,16 +149,23 @@ void DrainResults(const freetds::DbLib& db, DBPROCESS* process) {
 
 void FreeTdsDatabaseCommand::Execute(const std::string& connectionString,
                                      const std::string& commandText) {
+    m_serverMessages.clear();
     const freetds::DbLib& db = StartDbLib();
     const ConnectionSettings settings = ParseConnectionString(connectionString);
     const std::string& source = settings.dataSource.text;
     const auto deadline = Clock::now() + connectTimeout;
-    Diagnostics heard;
+    Diagnostics heard{{}, {}, m_serverMessages};
     Listening listen(heard);
 
-    // This computer's own name is handed on as a name that resolves to it.
+    // This computer's own name is handed on as its first address of this computer, as
+    // Windows would resolve it: never another computer's address that a host file gives it.
     DataSource resolvable = settings.dataSource;
-    resolvable.host = NameToResolve(resolvable.host);
+    if (const std::optional<ResolvedName> own = ResolveThisComputer(resolvable.host)) {
+        if (own->addresses.empty())
+            CannotConnect(source,
+                          messages::CannotResolveComputerName(resolvable.host, own->failure));
+        resolvable.host = own->addresses.front().numeric;
+    }
     const std::string server = ResolveServer(resolvable, deadline);
     const Login login = MakeLogin(db, settings);
     const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now());

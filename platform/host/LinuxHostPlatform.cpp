@@ -1,16 +1,22 @@
 #include "platform/host/HostPlatform.h"
 
 #include "platform/HostDrives.h"
-#include "platform/SystemComputerName.h"
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
+#include "platform/log/LoggedPlatform.h"
+#include "platform/posix/PosixAdapters.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/PosixFirewall.h"
 #include "platform/posix/PosixLocalAddress.h"
+#include "platform/posix/PosixLogHost.h"
 #include "platform/posix/PosixProcesses.h"
 #include "platform/posix/PosixProfileStore.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtClock.h"
+#include "platform/qt/QtLiveWork.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtShell.h"
+#include "platform/rules/SystemComputerName.h"
+#include "platform/rules/network/SocketServerProbe.h"
 
 #include <filesystem>
 
@@ -27,9 +33,11 @@ std::string ExecutableWindowsPath(const DriveMap& drives) {
 struct HostPlatform::Parts {
     Parts(int& argc, char** argv)
         : drives(HostDriveMap()), application(argc, argv, ExecutableWindowsPath(drives)),
-          files(drives), profiles(drives),
-          boxes(application), components{application,  clock, computerName, database, files,
-                                         localAddress, boxes, processes,    profiles, shell} {}
+          files(drives), profiles(drives), boxes(application),
+          probe(live), components{application,  clock,    computerName, database, files,
+                                  localAddress, boxes,    processes,    profiles, shell,
+                                  adapters,     firewall, probe},
+          logged(components, log, {PosixSystemVersion(), PosixElevated(), QtScreenDpi()}) {}
 
     DriveMap drives;
     QtApplication application;
@@ -42,7 +50,14 @@ struct HostPlatform::Parts {
     PosixProcesses processes;
     QtMessageBoxes boxes;
     QtShell shell;
+    PosixAdapters adapters;
+    PosixFirewall firewall;
+    QtLiveWork live;
+    SocketServerProbe probe;
     Platform components;
+    PosixLogHost logHost;
+    SetupLog log{logHost, LogStyle{}};
+    LoggedPlatform logged;
 };
 
 HostPlatform::HostPlatform(int& argc, char** argv) : m_parts(std::make_unique<Parts>(argc, argv)) {}
@@ -50,7 +65,7 @@ HostPlatform::HostPlatform(int& argc, char** argv) : m_parts(std::make_unique<Pa
 HostPlatform::~HostPlatform() = default;
 
 Platform& HostPlatform::Components() {
-    return m_parts->components;
+    return m_parts->logged.Components();
 }
 
 } // namespace platform

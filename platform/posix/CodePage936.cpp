@@ -1,8 +1,8 @@
 #include "platform/posix/CodePage936.h"
 
 #include "platform/ErrorText.h"
-#include "platform/Exception.h"
-#include "platform/Messages.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -16,7 +16,7 @@ constexpr const char* codePage936 = "CP936";
 
 class Converter {
 public:
-    Converter() : m_handle(iconv_open(codePage936, "UTF-8")) {
+    Converter(const char* to, const char* from) : m_handle(iconv_open(to, from)) {
         if (m_handle == reinterpret_cast<iconv_t>(-1))
             throw Exception(messages::NoCodePage936Converter(FailedCall("iconv_open", "", errno)));
     }
@@ -30,20 +30,30 @@ private:
     iconv_t m_handle;
 };
 
-} // namespace
-
-std::optional<std::string> ToCodePage936(std::string_view utf8) {
-    Converter converter;
-    // Code page 936 never needs more bytes than UTF-8 for the same text.
-    std::string result(utf8.size(), '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
+// Converts the whole text, or nothing when any of it cannot be converted. Either way at most
+// three bytes come out for each that goes in (code page 936's euro sign, 0x80, is three in
+// UTF-8).
+std::optional<std::string> Converted(const char* to, const char* from, std::string_view text) {
+    Converter converter(to, from);
+    std::string result(3 * text.size(), '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
     char* out = result.data();
     std::size_t outLeft = result.size();
     if (iconv(converter.Handle(), &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1))
         return std::nullopt;
     result.resize(result.size() - outLeft);
     return result;
+}
+
+} // namespace
+
+std::optional<std::string> ToCodePage936(std::string_view utf8) {
+    return Converted(codePage936, "UTF-8", utf8);
+}
+
+std::optional<std::string> FromCodePage936(std::string_view bytes) {
+    return Converted("UTF-8", codePage936, bytes);
 }
 
 } // namespace platform::posix

@@ -1,10 +1,10 @@
 #include "platform/posix/PosixFileSystem.h"
 
 #include "platform/ErrorText.h"
-#include "platform/Exception.h"
-#include "platform/RunTime.h"
 #include "platform/posix/FileDescriptor.h"
 #include "platform/posix/WindowsErrorCode.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/RunTime.h"
 
 #include <cerrno>
 #include <cstdio>

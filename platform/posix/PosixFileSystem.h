@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DriveMap.h"
 #include "platform/FileSystem.h"
+#include "platform/rules/DriveMap.h"
 
 #include <optional>
 

@@ -1,6 +1,8 @@
 #include "platform/HostComputerName.h"
 
-#include "platform/WindowsComputerName.h"
+#include "platform/posix/InterfaceAddresses.h"
+#include "platform/rules/WindowsComputerName.h"
+#include "platform/rules/network/OwnName.h"
 
 #include <array>
 #include <cstdlib>
@@ -25,9 +27,15 @@ std::optional<std::string> HostComputerName() {
     return host ? WindowsComputerName(*host) : std::nullopt;
 }
 
-std::string NameToResolve(const std::string& computerName) {
+std::optional<ResolvedName> ResolveThisComputer(const std::string& name) {
     const std::optional<std::string> host = HostName();
-    return host && IsComputerNameOf(computerName, *host) ? *host : computerName;
+    const std::optional<std::string> hostComputerName =
+        host ? WindowsComputerName(*host) : std::nullopt;
+    const std::vector<std::string> hostNames =
+        hostComputerName ? OwnNamesToTry(*host, *hostComputerName) : std::vector<std::string>{};
+    if (!IsAmong(name, hostNames))
+        return std::nullopt;
+    return ResolveOwnName(hostNames, ResolveName, posix::ThisComputerHolds);
 }
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #include "platform/posix/PosixLocalAddress.h"
 
-#include "platform/Exception.h"
-#include "platform/FirstIPv4Address.h"
 #include "platform/HostComputerName.h"
-#include "platform/Messages.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
+#include "platform/rules/network/FirstIPv4Address.h"
 
 #include <optional>
 
@@ -13,7 +13,7 @@ std::string PosixLocalAddress::LocalIP() {
     const std::optional<std::string> ownName = HostComputerName();
     if (!ownName)
         throw Exception(messages::NoComputerName());
-    return FirstIPv4AddressOf(NameToResolve(*ownName));
+    return FirstIPv4AddressOf(*ownName, ResolveComputerName(*ownName));
 }
 
 } // namespace platform

@@ -1,8 +1,9 @@
 #include "platform/posix/PosixProcesses.h"
 
 #include "platform/ErrorText.h"
-#include "platform/Exception.h"
-#include "platform/Messages.h"
+#include "platform/posix/FileDescriptor.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -55,20 +56,19 @@ void PosixProcesses::WinExec(const std::string& fileName) {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         throw Exception(messages::CannotStart(fileName, FailedCall("pipe2", fileName, errno)));
+    posix::FileDescriptor reportRead(report[0]);
+    posix::FileDescriptor reportWrite(report[1]);
     const pid_t child = ::fork();
     if (child == 0)
-        RunDetached(argv, report[1]);
-    ::close(report[1]);
-    if (child < 0) {
-        const int error = errno;
-        ::close(report[0]);
-        throw Exception(messages::CannotStart(fileName, FailedCall("fork", fileName, error)));
-    }
+        RunDetached(argv, reportWrite.Get());
+    // Only the child's write end may stay open, so that the read below sees its exec.
+    reportWrite.Close();
+    if (child < 0)
+        throw Exception(messages::CannotStart(fileName, FailedCall("fork", fileName, errno)));
     ::waitpid(child, nullptr, 0);
     int error = 0;
-    if (::read(report[0], &error, sizeof error) != sizeof error)
+    if (::read(reportRead.Get(), &error, sizeof error) != sizeof error)
         error = 0;
-    ::close(report[0]);
     if (error != 0)
         throw Exception(messages::CannotStart(fileName, FailedCall("execv", argv[0], error)));
 }

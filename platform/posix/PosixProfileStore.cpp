@@ -6,7 +6,8 @@
 namespace platform {
 
 PosixProfileStore::PosixProfileStore(DriveMap drives)
-    : ProfileFileStore(&posix::ToCodePage936), m_drives(std::move(drives)) {}
+    : ProfileFileStore(&posix::ToCodePage936, &posix::FromCodePage936),
+      m_drives(std::move(drives)) {}
 
 std::optional<std::string> PosixProfileStore::HostPath(const std::string& file) const {
     return m_drives.HostPath(file);

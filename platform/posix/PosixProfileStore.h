@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DriveMap.h"
-#include "platform/ProfileFileStore.h"
+#include "platform/rules/DriveMap.h"
+#include "platform/rules/profile/ProfileFileStore.h"
 
 namespace platform {
 

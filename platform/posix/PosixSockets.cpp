@@ -27,13 +27,13 @@ int Fd(SocketHandle socket) {
     return static_cast<int>(socket);
 }
 
-} // namespace
+using NumericAddress = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>;
 
-SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKind kind,
-                        std::uint16_t& boundPort) {
-    const int type = kind == SocketKind::Stream ? SOCK_STREAM : SOCK_DGRAM;
+// A numeric address and port as the socket calls take them; throws std::system_error naming
+// the address when it is none.
+NumericAddress Numeric(const std::string& address, std::uint16_t port, int type, int flags) {
     addrinfo hints{};
-    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | flags;
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = type;
     addrinfo* found = nullptr;
@@ -42,33 +42,35 @@ SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKi
         error != 0)
         throw std::system_error(EINVAL, std::generic_category(),
                                 "getaddrinfo " + address + ": " + ::gai_strerror(error));
-    const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owned(found, ::freeaddrinfo);
-    const int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, 0);
+    return {found, ::freeaddrinfo};
+}
+
+} // namespace
+
+SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKind kind,
+                        std::uint16_t& boundPort) {
+    const int type = kind == SocketKind::Stream ? SOCK_STREAM : SOCK_DGRAM;
+    const NumericAddress owned = Numeric(address, port, type, AI_PASSIVE);
+    const addrinfo* found = owned.get();
+    OwnedSocket socket(::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, 0));
+    const int fd = Fd(socket.Get());
     if (fd < 0)
         ThrowErrno("socket");
     const int on = 1;
     if (type == SOCK_STREAM)
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     const std::string where = address + " port " + std::to_string(port);
-    if (::bind(fd, found->ai_addr, found->ai_addrlen) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
+    if (::bind(fd, found->ai_addr, found->ai_addrlen) != 0)
         ThrowErrno("bind " + where);
-    }
-    if (type == SOCK_STREAM && ::listen(fd, 128) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
+    if (type == SOCK_STREAM && ::listen(fd, 128) != 0)
         ThrowErrno("listen " + where);
-    }
     sockaddr_storage bound{};
     socklen_t length = sizeof bound;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
     boundPort =
         ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
                                           : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
-    return fd;
+    return socket.Release();
 }
 
 ResolvedName ResolveName(const std::string& name) {
@@ -190,7 +192,40 @@ void SendTo(SocketHandle socket, std::span<const std::uint8_t> bytes, const Peer
              reinterpret_cast<const sockaddr*>(to.bytes.data()), static_cast<socklen_t>(to.length));
 }
 
-bool WaitReadable(std::span<Watched> watched, int timeoutMs) {
+SocketHandle StartConnecting(const std::string& address, std::uint16_t port, SocketKind kind) {
+    const int type = kind == SocketKind::Stream ? SOCK_STREAM : SOCK_DGRAM;
+    const NumericAddress owned = Numeric(address, port, type, 0);
+    const addrinfo* found = owned.get();
+    OwnedSocket socket(
+        ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const int fd = Fd(socket.Get());
+    if (fd < 0)
+        ThrowErrno("socket");
+    if (::connect(fd, found->ai_addr, found->ai_addrlen) != 0 && errno != EINPROGRESS)
+        ThrowErrno("connect " + address + " port " + std::to_string(port));
+    return socket.Release();
+}
+
+int ConnectionError(SocketHandle socket) {
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(Fd(socket), SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        return errno;
+    return error;
+}
+
+bool WaitFor(SocketHandle socket, Readiness readiness, int timeoutMs) {
+    pollfd polled{Fd(socket),
+                  static_cast<short>(readiness == Readiness::Readable ? POLLIN : POLLOUT), 0};
+    for (;;) {
+        const int ready = ::poll(&polled, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready > 0;
+    }
+}
+
+WaitOutcome WaitReadable(std::span<Watched> watched, int timeoutMs) {
     std::vector<pollfd> fds;
     for (const Watched& one : watched)
         fds.push_back({Fd(one.socket), POLLIN, 0});
@@ -200,7 +235,8 @@ bool WaitReadable(std::span<Watched> watched, int timeoutMs) {
             continue;
         for (std::size_t i = 0; i < watched.size(); ++i)
             watched[i].readable = ready > 0 && (fds[i].revents & POLLIN) != 0;
-        return ready > 0;
+        return ready > 0 ? WaitOutcome::Readable
+                         : (ready == 0 ? WaitOutcome::TimedOut : WaitOutcome::Failed);
     }
 }
 

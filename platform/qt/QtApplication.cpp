@@ -3,6 +3,9 @@
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtLook.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace platform {
 
 QtApplication::QtApplication(int& argc, char** argv, std::string exeName)
@@ -24,6 +27,11 @@ int QtApplication::Run(Form& mainForm) {
     view.show();
     QApplication::exec();
     return 0;
+}
+
+int QtScreenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen == nullptr ? 96 : qRound(screen->logicalDotsPerInch());
 }
 
 } // namespace platform

@@ -28,4 +28,7 @@ private:
     std::string m_title;
 };
 
+// The primary screen's logical dots per inch, once the application object is there.
+int QtScreenDpi();
+
 } // namespace platform

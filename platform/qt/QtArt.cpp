@@ -1,7 +1,7 @@
 #include "platform/qt/QtArt.h"
 
 #include "platform/ArtFiles.h"
-#include "platform/ViewRules.h"
+#include "platform/rules/ViewRules.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,10 +1,10 @@
 #include "platform/qt/QtFormView.h"
 
-#include "platform/ViewRules.h"
 #include "platform/qt/QtAccessibility.h"
 #include "platform/qt/QtArt.h"
 #include "platform/qt/QtLink.h"
 #include "platform/qt/QtLook.h"
+#include "platform/rules/ViewRules.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -94,10 +94,6 @@ const Control* QtFormView::ControlOf(const std::string& name) {
         if (control->Name() == name)
             return control;
     return nullptr;
-}
-
-QImage QtFormView::Grab() {
-    return grab().toImage();
 }
 
 QWidget* QtFormView::CreateWidget(Control& control, QWidget* parent) {

@@ -2,7 +2,6 @@
 
 #include "platform/Window.h"
 
-#include <QImage>
 #include <QWidget>
 
 #include <map>
@@ -22,9 +21,6 @@ public:
 
     // The widget of the named control; nullptr for a component or an unknown name.
     QWidget* Widget(const std::string& controlName) const;
-
-    // The window's client area as it is painted now.
-    QImage Grab();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

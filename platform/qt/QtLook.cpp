@@ -1,6 +1,6 @@
 #include "platform/qt/QtLook.h"
 
-#include "platform/ViewRules.h"
+#include "platform/rules/ViewRules.h"
 
 namespace platform::qt {
 

@@ -30,4 +30,23 @@ std::optional<std::string> ToCodePage936(std::string_view utf8) {
     return bytes;
 }
 
+std::optional<std::string> FromCodePage936(std::string_view bytes) {
+    if (bytes.empty())
+        return std::string();
+    const int size = static_cast<int>(bytes.size());
+    const int wideSize =
+        ::MultiByteToWideChar(codePage936, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (wideSize == 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    ::MultiByteToWideChar(codePage936, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(),
+                          wideSize);
+    const int utf8Size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(utf8Size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, utf8.data(), utf8Size, nullptr,
+                          nullptr);
+    return utf8;
+}
+
 } // namespace platform::win32

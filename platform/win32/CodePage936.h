@@ -11,4 +11,7 @@ namespace platform::win32 {
 // code page 936 has no bytes for (no best-fit stand-ins, no '?').
 std::optional<std::string> ToCodePage936(std::string_view utf8);
 
+// Code page 936 bytes as UTF-8 text; nothing for bytes that are no code page 936 text.
+std::optional<std::string> FromCodePage936(std::string_view bytes);
+
 } // namespace platform::win32

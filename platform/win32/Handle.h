@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace platform::win32 {
 
 // Owns an open handle and closes it at the end of its scope. Win32 says "no handle" with
@@ -12,6 +14,14 @@ public:
     ~Handle() { Close(); }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
+    Handle(Handle&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        if (this != &other) {
+            Close();
+            m_handle = std::exchange(other.m_handle, nullptr);
+        }
+        return *this;
+    }
 
     HANDLE Get() const { return m_handle; }
     bool Valid() const { return m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE; }

@@ -1,6 +1,6 @@
 #include "platform/win32/StopEvent.h"
 
-#include "platform/win32/FullPath.h"
+#include "platform/win32loader/FullPath.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "platform/win32/Win32FileSystem.h"
 
 #include "platform/ErrorText.h"
-#include "platform/Exception.h"
+#include "platform/rules/Exception.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>

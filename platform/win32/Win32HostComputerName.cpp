@@ -1,5 +1,6 @@
 #include "platform/HostComputerName.h"
 
+#include "platform/rules/network/OwnName.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
@@ -15,9 +16,12 @@ std::optional<std::string> HostComputerName() {
     return win32::Narrow(std::wstring_view(name, size));
 }
 
-// Windows resolves its own computer name to itself.
-std::string NameToResolve(const std::string& computerName) {
-    return computerName;
+// Windows resolves its own computer name to its own addresses by itself.
+std::optional<ResolvedName> ResolveThisComputer(const std::string& name) {
+    const std::optional<std::string> own = HostComputerName();
+    if (!own || !IsAmong(name, {*own}))
+        return std::nullopt;
+    return ResolveName(name);
 }
 
 } // namespace platform

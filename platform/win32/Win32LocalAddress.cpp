@@ -1,8 +1,9 @@
 #include "platform/win32/Win32LocalAddress.h"
 
-#include "platform/Exception.h"
-#include "platform/FirstIPv4Address.h"
-#include "platform/Messages.h"
+#include "platform/Sockets.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
+#include "platform/rules/network/FirstIPv4Address.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
@@ -15,7 +16,8 @@ std::string Win32LocalAddress::LocalIP() {
     DWORD size = 256;
     if (!::GetComputerNameExW(ComputerNameDnsHostname, host, &size) || size == 0)
         throw Exception(messages::NoComputerName());
-    return FirstIPv4AddressOf(win32::Narrow(std::wstring_view(host, size)));
+    const std::string name = win32::Narrow(std::wstring_view(host, size));
+    return FirstIPv4AddressOf(name, ResolveName(name));
 }
 
 } // namespace platform

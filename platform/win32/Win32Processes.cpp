@@ -1,10 +1,11 @@
 #include "platform/win32/Win32Processes.h"
 
 #include "platform/ErrorText.h"
-#include "platform/Exception.h"
-#include "platform/Messages.h"
-#include "platform/win32/FullPath.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
+#include "platform/win32/Handle.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32loader/FullPath.h"
 
 #include <windows.h>
 
@@ -48,8 +49,9 @@ void Win32Processes::WinExec(const std::string& fileName) {
                           nullptr, nullptr, &startup, &started))
         throw Exception(messages::CannotStart(
             fileName, FailedCall("CreateProcessW", win32::Narrow(application), LastError())));
-    ::CloseHandle(started.hThread);
-    ::CloseHandle(started.hProcess);
+    // Started and left to run: neither handle is kept.
+    const win32::Handle thread(started.hThread);
+    const win32::Handle process(started.hProcess);
 }
 
 } // namespace platform

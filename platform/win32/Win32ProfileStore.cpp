@@ -7,7 +7,8 @@
 
 namespace platform {
 
-Win32ProfileStore::Win32ProfileStore() : ProfileFileStore(&win32::ToCodePage936) {}
+Win32ProfileStore::Win32ProfileStore()
+    : ProfileFileStore(&win32::ToCodePage936, &win32::FromCodePage936) {}
 
 std::optional<std::string> Win32ProfileStore::HostPath(const std::string& file) const {
     return file;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProfileFileStore.h"
+#include "platform/rules/profile/ProfileFileStore.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 #include "platform/win32/Win32Shell.h"
 
 #include "platform/win32/DesktopShell.h"
-#include "platform/win32/FullPath.h"
-#include "platform/win32/SystemDlls.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32loader/FullPath.h"
+#include "platform/win32loader/SystemDlls.h"
 
 #include <windows.h>
 

@@ -61,55 +61,63 @@ SOCKET win32::NotInheritedSocket(int family, int type, MakeSocket make) {
         return socket;
     if (::WSAGetLastError() != WSAEINVAL)
         ThrowSocketError("socket");
-    const SOCKET unmarked = make(family, type, 0, nullptr, 0, WSA_FLAG_OVERLAPPED);
-    if (unmarked == INVALID_SOCKET)
+    OwnedSocket unmarked(Ours(make(family, type, 0, nullptr, 0, WSA_FLAG_OVERLAPPED)));
+    if (unmarked.Get() == noSocket)
         ThrowSocketError("socket");
-    if (!::SetHandleInformation(reinterpret_cast<HANDLE>(unmarked), HANDLE_FLAG_INHERIT, 0)) {
+    if (!::SetHandleInformation(reinterpret_cast<HANDLE>(Native(unmarked.Get())),
+                                HANDLE_FLAG_INHERIT, 0)) {
         const DWORD error = ::GetLastError();
-        ::closesocket(unmarked);
         throw std::system_error(static_cast<int>(error), Winsock(), "SetHandleInformation socket");
     }
-    return unmarked;
+    return Native(unmarked.Release());
 }
 
-SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKind kind,
-                        std::uint16_t& boundPort) {
-    StartWinsock();
-    const int type = kind == SocketKind::Stream ? SOCK_STREAM : SOCK_DGRAM;
+namespace {
+
+using NumericAddress = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>;
+
+// A numeric address and port as the socket calls take them; throws std::system_error naming
+// the address when it is none. No AI_NUMERICSERV: XP refuses flags it does not know, and the
+// port is digits anyway.
+NumericAddress Numeric(const std::string& address, std::uint16_t port, SocketKind kind, int flags) {
     addrinfo hints{};
-    hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE;
+    hints.ai_flags = AI_NUMERICHOST | flags;
     hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = type;
+    hints.ai_socktype = kind == SocketKind::Stream ? SOCK_STREAM : SOCK_DGRAM;
     addrinfo* found = nullptr;
     if (const int error =
             ::getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found);
         error != 0)
         throw std::system_error(error, Winsock(), "getaddrinfo " + address);
-    const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owned(found, ::freeaddrinfo);
-    const SOCKET socket = win32::NotInheritedSocket(found->ai_family, found->ai_socktype);
+    return {found, ::freeaddrinfo};
+}
+
+} // namespace
+
+SocketHandle BindSocket(const std::string& address, std::uint16_t port, SocketKind kind,
+                        std::uint16_t& boundPort) {
+    StartWinsock();
+    const NumericAddress owned = Numeric(address, port, kind, AI_PASSIVE);
+    const addrinfo* found = owned.get();
+    OwnedSocket owner(Ours(win32::NotInheritedSocket(found->ai_family, found->ai_socktype)));
+    const SOCKET socket = Native(owner.Get());
     // Unlike SO_REUSEADDR on POSIX, Windows' would let a second engine take the same port;
     // exclusive use is what keeps the ports the engine's own.
     const BOOL on = TRUE;
     ::setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
                  sizeof on);
     const std::string where = address + " port " + std::to_string(port);
-    const auto fail = [&](const std::string& call) {
-        const int error = ::WSAGetLastError();
-        ::closesocket(socket);
-        ::WSASetLastError(error);
-        ThrowSocketError(call + " " + where);
-    };
     if (::bind(socket, found->ai_addr, static_cast<int>(found->ai_addrlen)) != 0)
-        fail("bind");
-    if (type == SOCK_STREAM && ::listen(socket, 128) != 0)
-        fail("listen");
+        ThrowSocketError("bind " + where);
+    if (kind == SocketKind::Stream && ::listen(socket, 128) != 0)
+        ThrowSocketError("listen " + where);
     sockaddr_storage bound{};
     int length = sizeof bound;
     ::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &length);
     boundPort =
         ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
                                           : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
-    return Ours(socket);
+    return owner.Release();
 }
 
 ResolvedName ResolveName(const std::string& name) {
@@ -206,6 +214,43 @@ std::ptrdiff_t ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> buffer, 
 void SendTo(SocketHandle socket, std::span<const std::uint8_t> bytes, const PeerAddress& to) {
     ::sendto(Native(socket), reinterpret_cast<const char*>(bytes.data()), ChunkSize(bytes.size()),
              0, reinterpret_cast<const sockaddr*>(to.bytes.data()), to.length);
+}
+
+SocketHandle StartConnecting(const std::string& address, std::uint16_t port, SocketKind kind) {
+    StartWinsock();
+    const NumericAddress owned = Numeric(address, port, kind, 0);
+    const addrinfo* found = owned.get();
+    OwnedSocket owner(Ours(win32::NotInheritedSocket(found->ai_family, found->ai_socktype)));
+    const SOCKET socket = Native(owner.Get());
+    u_long nonBlocking = 1;
+    if (::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0 ||
+        (::connect(socket, found->ai_addr, static_cast<int>(found->ai_addrlen)) != 0 &&
+         ::WSAGetLastError() != WSAEWOULDBLOCK))
+        ThrowSocketError("connect " + address + " port " + std::to_string(port));
+    return owner.Release();
+}
+
+int ConnectionError(SocketHandle socket) {
+    int error = 0;
+    int size = sizeof error;
+    if (::getsockopt(Native(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
+                     &size) != 0)
+        return ::WSAGetLastError();
+    return error;
+}
+
+// select, which every Windows has, where the engine's WaitReadable takes WSAPoll (Vista on).
+// A connection that fails is reported in the exception set, not as writable, so a wait for
+// writable takes both. Each set holds the one socket, and select leaves in a set only the
+// ready ones: a set's count says it all, without FD_ISSET's import.
+bool WaitFor(SocketHandle socket, Readiness readiness, int timeoutMs) {
+    fd_set ready{1, {Native(socket)}};
+    fd_set failed{1, {Native(socket)}};
+    const bool writable = readiness == Readiness::Writable;
+    timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    const int count = ::select(0, writable ? nullptr : &ready, writable ? &ready : nullptr,
+                               writable ? &failed : nullptr, &timeout);
+    return count > 0 && (ready.fd_count == 1 || (writable && failed.fd_count == 1));
 }
 
 // Winsock waits on sockets only, so the signal is a loopback datagram socket connected to

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-bool WaitReadable(std::span<Watched> watched, int timeoutMs) {
+WaitOutcome WaitReadable(std::span<Watched> watched, int timeoutMs) {
     std::vector<WSAPOLLFD> sockets;
     for (const Watched& one : watched)
         sockets.push_back({static_cast<SOCKET>(one.socket), POLLRDNORM, 0});
@@ -17,7 +17,8 @@ bool WaitReadable(std::span<Watched> watched, int timeoutMs) {
     for (std::size_t i = 0; i < watched.size(); ++i)
         watched[i].readable =
             ready > 0 && (sockets[i].revents & (POLLRDNORM | POLLHUP | POLLERR)) != 0;
-    return ready > 0;
+    return ready > 0 ? WaitOutcome::Readable
+                     : (ready == 0 ? WaitOutcome::TimedOut : WaitOutcome::Failed);
 }
 
 } // namespace platform

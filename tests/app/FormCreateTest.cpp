@@ -2,6 +2,7 @@
 #include "mainwindow/TForm1.h"
 #include "tests/support/FakePlatform.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testing_support::FakePlatform;
@@ -39,8 +40,9 @@ TEST(FormCreate, EmptyNameAtStartUpIsRecordedAsTheBareInstance) {
     form.Click("BitBtn2");
     form.Click("BitBtn3");
     form.Click("BitBtn4");
-    EXPECT_EQ(fake.journal.back(),
-              "ini write D:\\setup\\hjpz.ini [SQL服务器名称] 服务器名称=\\HOME");
+    EXPECT_NE(std::find(fake.journal.begin(), fake.journal.end(),
+                        "ini write D:\\setup\\hjpz.ini [SQL服务器名称] 服务器名称=\\HOME"),
+              fake.journal.end());
 }
 
 TEST(StartSequence, SetsTheTitleAndEndsWithTheLoopsExitCode) {

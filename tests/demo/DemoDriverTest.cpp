@@ -6,9 +6,11 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -36,8 +38,9 @@ struct Walk {
         temp.Write("client/zabo", "");
         platform::Platform& f = fake.Components();
         platform::Platform components{
-            TestApplication(), f.clock, f.computerName, f.database, f.files,
-            f.localAddress,    boxes,   f.processes,    f.profiles, f.shell};
+            TestApplication(), f.clock,    f.computerName, f.database, f.files,
+            f.localAddress,    boxes,      f.processes,    f.profiles, f.shell,
+            f.adapters,        f.firewall, f.probe};
         TForm1 form(components);
         DemoDriver driver(temp.Path(), temp / "client", out);
         driver.Start();
@@ -86,14 +89,21 @@ TEST(WatchdogDeathTest, AStepPastItsDeadlineEndsTheProgramNamingIt) {
         testing::ExitedWithCode(1), "The demo failed at 第一步: it did not end within 1 s\n");
 }
 
-TEST(Watchdog, ADisarmedOrReplacedDeadlineDoesNotFire) {
-    Watchdog watchdog;
-    watchdog.Arm("第一步", std::chrono::seconds(1));
-    watchdog.Disarm();
-    watchdog.Arm("第二步", std::chrono::seconds(1));
-    watchdog.Arm("第二步", std::chrono::seconds(60));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    SUCCEED();
+TEST(WatchdogDeathTest, ADisarmedOrReplacedDeadlineDoesNotFire) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Past both first deadlines the program ends by itself; a fired deadline would have ended
+    // it with status 1, naming its step.
+    EXPECT_EXIT(
+        {
+            Watchdog watchdog;
+            watchdog.Arm("第一步", std::chrono::seconds(1));
+            watchdog.Disarm();
+            watchdog.Arm("第二步", std::chrono::seconds(1));
+            watchdog.Arm("第二步", std::chrono::seconds(60));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("The demo failed")));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/DpiScale.h"
+#include "platform/rules/DpiScale.h"
 
 #include <gtest/gtest.h>
 

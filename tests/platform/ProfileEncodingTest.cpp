@@ -1,4 +1,4 @@
-#include "platform/ProfileEncoding.h"
+#include "platform/rules/profile/ProfileEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Random profile files through the edits, against a plain model of the Windows profile rules
 // that works on whole characters and lines. Each file is edited as code page 936 bytes and as
 // UTF-16 in both byte orders; all three must give the model's result.
-#include "platform/ProfileEncoding.h"
-#include "platform/ProfileText.h"
+#include "platform/rules/profile/ProfileEncoding.h"
+#include "platform/rules/profile/ProfileText.h"
 #include "tests/support/ProfileRules.h"
 
 #include <gtest/gtest.h>

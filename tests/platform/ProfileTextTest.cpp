@@ -1,4 +1,4 @@
-#include "platform/ProfileText.h"
+#include "platform/rules/profile/ProfileText.h"
 #include "tests/platform/ProfileCases.h"
 
 #include <gtest/gtest.h>

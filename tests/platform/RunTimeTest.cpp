@@ -1,6 +1,6 @@
-#include "platform/RunTime.h"
-#include "platform/DriveMap.h"
-#include "platform/Exception.h"
+#include "platform/rules/RunTime.h"
+#include "platform/rules/DriveMap.h"
+#include "platform/rules/Exception.h"
 
 #include <gtest/gtest.h>
 

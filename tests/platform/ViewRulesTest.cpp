@@ -1,4 +1,4 @@
-#include "platform/ViewRules.h"
+#include "platform/rules/ViewRules.h"
 
 #include <gtest/gtest.h>
 

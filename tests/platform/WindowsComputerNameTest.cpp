@@ -1,4 +1,4 @@
-#include "platform/WindowsComputerName.h"
+#include "platform/rules/WindowsComputerName.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,23 @@ const std::string restore =
     "execute " + connection + " |  RESTORE DATABASE zabo FROM disk = 'D:\\setup\\zabo.bak'";
 const std::string ini = "D:\\setup\\hjpz.ini";
 
+// A successful step three: the restore's journal, its boxes, the configuration recording the
+// address, the firewall opened, then what follows.
+std::vector<std::string> StepThreeDone(const std::string& restored, const std::string& address,
+                                       const std::vector<std::string>& then = {}) {
+    std::vector<std::string> journal = {restored,
+                                        "message 第三步成功完成！",
+                                        "message 现在您可以安装客户端了！",
+                                        "ini delete " + ini + " [服务器ip] ip",
+                                        "ini erase " + ini + " [ip]",
+                                        "ini write " + ini + " [服务器ip] ip=" + address,
+                                        "ini write " + ini +
+                                            " [SQL服务器名称] 服务器名称=SERVER1\\HOME",
+                                        "firewall home"};
+    journal.insert(journal.end(), then.begin(), then.end());
+    return journal;
+}
+
 struct ChainCase {
     const char* name;
     std::vector<std::string> before; // clicks that bring the chain to its state
@@ -53,10 +70,7 @@ const ChainCase chainCases[] = {
      "BitBtn4",
      nullptr,
      "---+",
-     {restore, "message 第三步成功完成！", "message 现在您可以安装客户端了！",
-      "ini delete " + ini + " [服务器ip] ip", "ini erase " + ini + " [ip]",
-      "ini write " + ini + " [服务器ip] ip=192.0.2.10",
-      "ini write " + ini + " [SQL服务器名称] 服务器名称=SERVER1\\HOME"},
+     StepThreeDone(restore, "192.0.2.10"),
      0},
     // The restore reads the name again; the configuration records the one from start-up.
     {"StepThreeWhenTheNameQueryFails",
@@ -64,12 +78,51 @@ const ChainCase chainCases[] = {
      "BitBtn4",
      [](FakePlatform& f) { f.computerName.reset(); },
      "---+",
-     {"execute " + connection.substr(0, connection.size() - 12) +
-          "\\home |  RESTORE DATABASE zabo FROM disk = 'D:\\setup\\zabo.bak'",
-      "message 第三步成功完成！", "message 现在您可以安装客户端了！",
-      "ini delete " + ini + " [服务器ip] ip", "ini erase " + ini + " [ip]",
-      "ini write " + ini + " [服务器ip] ip=192.0.2.10",
-      "ini write " + ini + " [SQL服务器名称] 服务器名称=SERVER1\\HOME"},
+     StepThreeDone("execute " + connection.substr(0, connection.size() - 12) +
+                       "\\home |  RESTORE DATABASE zabo FROM disk = 'D:\\setup\\zabo.bak'",
+                   "192.0.2.10"),
+     0},
+    // After the address is recorded: the firewall, then what would keep the clients from
+    // the address, the fixed-address document offered where DHCP gave it.
+    {"StepThreeOnALeasedAddressOffersTheDocument",
+     {"BitBtn2", "BitBtn3"},
+     "BitBtn4",
+     [](FakePlatform& f) {
+         f.adapterAddresses = {{"eth0", "192.0.2.10", true}};
+         f.answerYes = true;
+     },
+     "---+",
+     StepThreeDone(
+         restore, "192.0.2.10",
+         {"question 服务器地址 192.0.2.10 已记录到“hjpz.ini”，但请注意：\n\n· "
+          "这个地址是网卡“eth0”从 DHCP 自动获得的，以后可能改变，客户端将因此找不到服务器：请为本"
+          "计算机设置固定IP地址，然后重新运行本程序的第三步。\n\n现在打开设置固定IP地址的说明吗？",
+          "chdir c:\\", "chdir D:\\setup", "open 设置固定IP地址.mht"}),
+     0},
+    {"StepThreeOnALoopbackAddressSaysSo",
+     {"BitBtn2", "BitBtn3"},
+     "BitBtn4",
+     [](FakePlatform& f) { f.localIP = "127.0.1.1"; },
+     "---+",
+     StepThreeDone(
+         restore, "127.0.1.1",
+         {"message 服务器地址 127.0.1.1 已记录到“hjpz.ini”，但请注意：\n\n· "
+          "这是本机的回环地址，其他计算机无法通过它连接到服务器：请检查本计算机的 hosts "
+          "文件，让计算机名称对应网卡的地址。\n\n· 本计算机的网卡有这些 IPv4 地址：“以太网” "
+          "192.0.2.10，记录的地址不在其中。"}),
+     0},
+    {"StepThreeWhenTheFirewallRefusesNamesThePorts",
+     {"BitBtn2", "BitBtn3"},
+     "BitBtn4",
+     [](FakePlatform& f) {
+         f.firewallResult = {platform::FirewallOutcome::Refused, 49172, "access denied"};
+     },
+     "---+",
+     StepThreeDone(
+         restore, "192.0.2.10",
+         {"message 本计算机的防火墙没有接受为数据库服务器开放端口的规则（access "
+          "denied）。\n\n请在防火墙中手动允许本地子网的计算机访问 TCP 端口 49172 和 UDP 端口 "
+          "1434（SQL Server Browser），否则客户端无法连接服务器。"}),
      0},
     {"FailedRestoreKeepsStepThree",
      {"BitBtn2", "BitBtn3"},

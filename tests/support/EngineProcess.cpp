@@ -1,5 +1,6 @@
 #include "tests/support/EngineProcess.h"
 
+#include "platform/posix/FileDescriptor.h"
 #include "tests/support/RunCommand.h"
 
 #include <arpa/inet.h>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -26,7 +28,9 @@ constexpr auto startTimeout = std::chrono::seconds(10);
 // A UDP port nobody holds right now on the address; the engine binds it moments later.
 std::uint16_t FreeUdpPort(const std::string& address) {
     const bool v6 = address.find(':') != std::string::npos;
-    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const platform::posix::FileDescriptor socket(
+        ::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    const int fd = socket.Get();
     if (fd < 0)
         throw std::runtime_error("socket failed");
     sockaddr_storage storage{};
@@ -43,11 +47,8 @@ std::uint16_t FreeUdpPort(const std::string& address) {
         length = sizeof(sockaddr_in);
     }
     if (::bind(fd, reinterpret_cast<sockaddr*>(&storage), length) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &length) != 0) {
-        ::close(fd);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &length) != 0)
         throw std::runtime_error("cannot find a free UDP port on " + address);
-    }
-    ::close(fd);
     return ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
                     : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
 }
@@ -126,10 +127,17 @@ void EngineProcess::Start() {
         envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
 
+    platform::posix::FileDescriptor networkFile(
+        m_options.network.empty() ? -1 : ::open(m_options.network.c_str(), O_RDONLY | O_CLOEXEC));
+    const int network = networkFile.Get();
+    if (!m_options.network.empty() && network < 0)
+        throw std::runtime_error("cannot open the network " + m_options.network.string());
     m_pid = ::fork();
     if (m_pid < 0)
         throw std::runtime_error("fork failed");
     if (m_pid == 0) {
+        if (network >= 0 && ::setns(network, CLONE_NEWNET) != 0)
+            ::_exit(126);
         const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (log >= 0) {
             ::dup2(log, STDOUT_FILENO);
@@ -142,6 +150,8 @@ void EngineProcess::Start() {
         ::_exit(127);
     }
 
+    if (networkFile.Valid())
+        networkFile.Close();
     const auto deadline = std::chrono::steady_clock::now() + startTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;

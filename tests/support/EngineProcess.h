@@ -30,6 +30,9 @@ struct EngineProcessOptions {
     std::filesystem::path driveC;
     // The engine's limit on open descriptors, soft and hard; 0: inherited.
     unsigned descriptorLimit = 0;
+    // The network namespace to run on, as another computer of a private network
+    // (/proc/PID/ns/net); empty: this process's own.
+    std::filesystem::path network;
 };
 
 // A real tdsengine process for tests: started by the constructor and ready to serve

@@ -1,6 +1,6 @@
 #include "tests/support/FakePlatform.h"
 
-#include "platform/Messages.h"
+#include "platform/rules/Messages.h"
 
 #include <memory>
 
@@ -11,7 +11,8 @@ using namespace platform;
 struct FakePlatform::Fakes {
     explicit Fakes(FakePlatform& owner)
         : application(owner), clock(owner), computerName(owner), database(owner), files(owner),
-          localAddress(owner), boxes(owner), processes(owner), profiles(owner), shell(owner) {}
+          localAddress(owner), boxes(owner), processes(owner), profiles(owner), shell(owner),
+          adapters(owner), firewall(owner), probe(owner) {}
 
     struct Part {
         FakePlatform& fake;
@@ -24,7 +25,11 @@ struct FakePlatform::Fakes {
         void SetTitle(const std::string& text) override { title = text; }
         const std::string& Title() const override { return title; }
         std::string ExeName() const override { return fake.exeName; }
-        int Run(Form&) override { return fake.exitCode; }
+        int Run(Form& form) override {
+            for (const std::string& control : fake.clicks)
+                form.Click(control);
+            return fake.exitCode;
+        }
     } application;
 
     struct FakeClock : Clock, Part {
@@ -47,6 +52,7 @@ struct FakePlatform::Fakes {
             if (fake.databaseError)
                 throw Exception(*fake.databaseError);
         }
+        std::vector<std::string> ServerMessages() const override { return fake.serverMessages; }
     } database;
 
     struct FakeFiles : FileSystem, Part {
@@ -75,6 +81,10 @@ struct FakePlatform::Fakes {
     struct FakeBoxes : MessageBoxes, Part {
         explicit FakeBoxes(FakePlatform& f) : Part{f} {}
         void ShowMessage(const std::string& text) override { Show("message " + text); }
+        bool AskYesNo(const std::string& text) override {
+            Show("question " + text);
+            return fake.answerYes;
+        }
         void ShowError(const std::string& text) override { Show("error " + text); }
         void Show(const std::string& entry) const {
             Log(entry);
@@ -97,14 +107,27 @@ struct FakePlatform::Fakes {
         explicit FakeProfiles(FakePlatform& f) : Part{f} {}
         bool DeleteKey(const std::string& file, const std::string& section,
                        const std::string& key) override {
-            return Write("ini delete " + file + " [" + section + "] " + key);
+            if (!Write("ini delete " + file + " [" + section + "] " + key))
+                return false;
+            fake.profileValues.erase(file + "|" + section + "|" + key);
+            return true;
         }
         bool EraseSection(const std::string& file, const std::string& section) override {
             return Write("ini erase " + file + " [" + section + "]");
         }
         bool WriteString(const std::string& file, const std::string& section,
                          const std::string& key, const std::string& value) override {
-            return Write("ini write " + file + " [" + section + "] " + key + "=" + value);
+            if (!Write("ini write " + file + " [" + section + "] " + key + "=" + value))
+                return false;
+            fake.profileValues[file + "|" + section + "|" + key] = value;
+            return true;
+        }
+        std::optional<std::string> ReadString(const std::string& file, const std::string& section,
+                                              const std::string& key) override {
+            const auto found = fake.profileValues.find(file + "|" + section + "|" + key);
+            if (found == fake.profileValues.end())
+                return std::nullopt;
+            return found->second;
         }
         bool Write(const std::string& entry) const {
             if (!fake.profileWritable)
@@ -118,6 +141,41 @@ struct FakePlatform::Fakes {
         explicit FakeShell(FakePlatform& f) : Part{f} {}
         void OpenDocument(const std::string& document) override { Log("open " + document); }
     } shell;
+
+    struct FakeAdapters : Adapters, Part {
+        explicit FakeAdapters(FakePlatform& f) : Part{f} {}
+        std::vector<AdapterAddress> IPv4Addresses() override { return fake.adapterAddresses; }
+    } adapters;
+
+    struct FakeFirewall : Firewall, Part {
+        explicit FakeFirewall(FakePlatform& f) : Part{f} {}
+        FirewallResult LetLocalSubnetReach(const std::string& instance) override {
+            Log("firewall " + instance);
+            return fake.firewallResult;
+        }
+    } firewall;
+
+    struct FakeProbe : ServerProbe, Part {
+        explicit FakeProbe(FakePlatform& f) : Part{f} {}
+        RungResult AskBrowser(const std::string& address, const std::string& instance) override {
+            return Rung("browser " + address + " " + instance, {true, {}, 1433});
+        }
+        RungResult Connect(const std::string& address, std::uint16_t port) override {
+            return Rung("connect " + address + " " + std::to_string(port));
+        }
+        RungResult PreLogin(const std::string& address, std::uint16_t port) override {
+            return Rung("prelogin " + address + " " + std::to_string(port));
+        }
+        RungResult Resolve(const std::string& name, const std::string& address) override {
+            return Rung("resolve " + name + " " + address);
+        }
+        // Logs "probe <rung> <arguments>" and gives what was scripted for the rung's name.
+        RungResult Rung(const std::string& asked, RungResult passing = {true, {}, 0}) const {
+            Log("probe " + asked);
+            const auto scripted = fake.rungResults.find(asked.substr(0, asked.find(' ')));
+            return scripted != fake.rungResults.end() ? scripted->second : passing;
+        }
+    } probe;
 };
 
 FakePlatform::FakePlatform()
@@ -126,6 +184,10 @@ FakePlatform::FakePlatform()
                                                    m_fakes->computerName, m_fakes->database,
                                                    m_fakes->files,        m_fakes->localAddress,
                                                    m_fakes->boxes,        m_fakes->processes,
-                                                   m_fakes->profiles,     m_fakes->shell} {}
+                                                   m_fakes->profiles,     m_fakes->shell,
+                                                   m_fakes->adapters,     m_fakes->firewall,
+                                                   m_fakes->probe,        log} {
+    log.Open("launcher");
+}
 
 } // namespace testing_support

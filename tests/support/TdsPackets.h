@@ -1,6 +1,6 @@
 #pragma once
 
-#include "distribution/engine/Bytes.h"
+#include "engine/Bytes.h"
 
 #include <cstdint>
 #include <initializer_list>

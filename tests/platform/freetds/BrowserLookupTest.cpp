@@ -1,7 +1,7 @@
 #include "platform/freetds/BrowserLookup.h"
 
-#include "platform/Exception.h"
-#include "platform/freetds/BrowserResponse.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/network/BrowserResponse.h"
 #include "tests/support/BrowserDatagram.h"
 #include "tests/support/HostsFile.h"
 
@@ -31,7 +31,7 @@ public:
         : m_socket(::socket(AF_INET, SOCK_DGRAM, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(platform::freetds::browserPort);
+        address.sin_port = htons(platform::browserPort);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             throw std::runtime_error("cannot bind 127.0.0.1:1434");

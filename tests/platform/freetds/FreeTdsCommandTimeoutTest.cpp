@@ -2,8 +2,8 @@
 // that long by nature, so it carries the ctest label "slow".
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
 
-#include "platform/Exception.h"
-#include "platform/Messages.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
 #include "tests/support/EngineProcess.h"
 
 #include <gtest/gtest.h>

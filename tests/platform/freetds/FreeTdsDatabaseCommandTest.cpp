@@ -1,7 +1,8 @@
 #include "platform/freetds/FreeTdsDatabaseCommand.h"
 
-#include "platform/Exception.h"
-#include "platform/RunTime.h"
+#include "platform/posix/FileDescriptor.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/RunTime.h"
 #include "tests/support/EngineProcess.h"
 #include "tests/support/HostsFile.h"
 #include "tests/support/TempDir.h"
@@ -33,14 +34,14 @@ std::string ErrorOf(const std::string& dataSource, const std::string& command) {
 
 // A loopback TCP port that nothing listens on: bound to find a free one, then closed.
 int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const platform::posix::FileDescriptor socket(::socket(AF_INET, SOCK_STREAM, 0));
+    const int fd = socket.Get();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
     return ntohs(address.sin_port);
 }
 

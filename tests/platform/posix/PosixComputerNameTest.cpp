@@ -1,5 +1,5 @@
-#include "platform/SystemComputerName.h"
-#include "platform/WindowsComputerName.h"
+#include "platform/rules/SystemComputerName.h"
+#include "platform/rules/WindowsComputerName.h"
 #include "tests/support/EnvironmentVariable.h"
 
 #include <cstdlib>

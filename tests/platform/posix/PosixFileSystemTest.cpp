@@ -1,5 +1,5 @@
 #include "platform/posix/PosixFileSystem.h"
-#include "platform/Exception.h"
+#include "platform/rules/Exception.h"
 #include "tests/support/CurrentDirectoryKept.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/TempDir.h"

@@ -1,7 +1,8 @@
 #include "platform/posix/PosixProfileStore.h"
 
-#include "platform/Exception.h"
-#include "platform/IniFile.h"
+#include "platform/posix/FileDescriptor.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/profile/IniFile.h"
 #include "tests/platform/ProfileCases.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/TempDir.h"
@@ -175,12 +176,11 @@ TEST_F(PosixProfileStoreTest, RefusesAtOnceWhatIsNoRegularFile) {
         {"directory", [](const fs::path& p) { fs::create_directory(p); }},
         {"socket",
          [](const fs::path& p) {
-             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             const platform::posix::FileDescriptor fd(socket(AF_UNIX, SOCK_STREAM, 0));
              sockaddr_un address{};
              address.sun_family = AF_UNIX;
              p.string().copy(address.sun_path, sizeof address.sun_path - 1);
-             ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-             close(fd);
+             ASSERT_EQ(bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
          }},
         {"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
     };

@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     PrintingShell shell;
     platform::Platform fakes = fake.Components();
     platform::Platform components{
-        fakes.application,  clock,       fakes.computerName, fakes.database, fakes.files,
-        fakes.localAddress, fakes.boxes, fakes.processes,    fakes.profiles, shell};
+        fakes.application,  clock,          fakes.computerName, fakes.database, fakes.files,
+        fakes.localAddress, fakes.boxes,    fakes.processes,    fakes.profiles, shell,
+        fakes.adapters,     fakes.firewall, fakes.probe};
     TForm1 form(components);
     platform::qt::QtFormView view(form);
     view.show();

@@ -8,6 +8,7 @@
 #include "tests/support/RecordingForm.h"
 #include "tests/support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -71,6 +72,32 @@ TEST(QtMessageBoxes, ShowTheTextUnderTheApplicationTitleWithOneOkButton) {
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(buttons, QMessageBox::Ok);
         EXPECT_TRUE(modal);
+    }
+}
+
+// A question: no icon, 是 and 否 in the window's language, true only for 是.
+TEST(QtMessageBoxes, AskWithYesAndNoInTheWindowsLanguage) {
+    TestApplication().SetTitle("标题");
+    platform::QtMessageBoxes boxes(TestApplication());
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+        QString title, text, yes, no;
+        QMessageBox::Icon icon{};
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            yes = box->button(QMessageBox::Yes)->text();
+            no = box->button(QMessageBox::No)->text();
+            box->button(answer)->click();
+        });
+        EXPECT_EQ(boxes.AskYesNo("现在打开设置固定IP地址的说明吗？"), answer == QMessageBox::Yes);
+        EXPECT_EQ(title, "标题");
+        EXPECT_EQ(text, "现在打开设置固定IP地址的说明吗？");
+        EXPECT_EQ(icon, QMessageBox::NoIcon);
+        EXPECT_EQ(yes, "是(&Y)");
+        EXPECT_EQ(no, "否(&N)");
     }
 }
 

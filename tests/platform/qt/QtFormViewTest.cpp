@@ -1,13 +1,14 @@
 #include "platform/qt/QtFormView.h"
 
-#include "platform/ViewRules.h"
 #include "platform/qt/QtLook.h"
+#include "platform/rules/ViewRules.h"
 #include "tests/support/EnterCases.h"
 #include "tests/support/RecordingForm.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

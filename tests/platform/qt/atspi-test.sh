@@ -2,14 +2,14 @@
 # The launcher's window as a screen reader reads it over AT-SPI: a private X server, session
 # bus and accessibility bus, the window on Qt's xcb platform with its accessibility on.
 #   atspi-test.sh ACCESSIBLE-LAUNCHER
-# Exits 77 when a piece of it is not installed (tools/install-dependencies.sh installs them).
+# Exits 77 when a piece of it is not installed (tools/install-dependencies.sh installs them);
+# atspi_test.py itself says so for pyatspi.
 set -eu
 program=${1:?usage: atspi-test.sh ACCESSIBLE-LAUNCHER}
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "not installed: $tool"; exit 77; }
 done
-/usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "not installed: python3-pyatspi"; exit 77; }
 
 scratch=$(mktemp -d)
 xvfb=

@@ -10,7 +10,11 @@ import subprocess
 import sys
 import time
 
-import pyatspi
+try:
+    import pyatspi
+except ImportError:
+    print("not installed: python3-pyatspi")
+    sys.exit(77)  # the test's code for a piece that is not installed
 
 CAPTION = "筠栎软件安装程序"
 NOTES_START = "            ◆◆◆◆◆◆◆安装服务端注意事项！！！◆◆◆◆◆◆◆\n"

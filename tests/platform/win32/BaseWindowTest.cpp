@@ -1,6 +1,6 @@
-#include "platform/win32/BaseWindow.h"
+#include "platform/win32ui/BaseWindow.h"
 
-#include "platform/Exception.h"
+#include "platform/rules/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The launcher's entry point as it runs on a Windows without the LOAD_LIBRARY_SEARCH flags
 // (Vista, 7 without KB2533623): every system DLL by its full path, the preloads a window
 // needs at once.
-#include "platform/win32/SystemDlls.h"
+#include "platform/win32loader/SystemDlls.h"
 
 extern "C" int WinMainCRTStartup();
 

@@ -6,7 +6,7 @@
 //
 // Exit 0 when the window answered, 1 when the system calls it hung, 2 when it did not answer
 // within a second, 3 when the window or the button is not there, 4 on usage.
-#include "platform/win32/WindowText.h"
+#include "platform/win32ui/WindowText.h"
 
 #include <windows.h>
 

@@ -1,5 +1,7 @@
 #include "platform/win32/NotInheritedSocket.h"
 
+#include "platform/Sockets.h"
+
 #include <gtest/gtest.h>
 
 #include <system_error>
@@ -8,6 +10,10 @@
 namespace {
 
 using platform::win32::NotInheritedSocket;
+
+platform::OwnedSocket Owned(SOCKET socket) {
+    return platform::OwnedSocket(static_cast<platform::SocketHandle>(socket));
+}
 
 constexpr DWORD withFlag = WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT;
 constexpr DWORD withoutFlag = WSA_FLAG_OVERLAPPED;
@@ -45,29 +51,31 @@ protected:
 
 TEST_F(NotInheritedSocketTest, TakesTheFlagWhereWindowsHasIt) {
     const SOCKET socket = NotInheritedSocket(AF_INET, SOCK_STREAM);
+    const platform::OwnedSocket owner = Owned(socket);
     ASSERT_NE(socket, INVALID_SOCKET);
     EXPECT_FALSE(Inheritable(socket));
-    ::closesocket(socket);
 }
 
 // A socket made without the flag is inheritable: the mark is what keeps it from the programs
 // this one starts. Marked, it still serves.
 TEST_F(NotInheritedSocketTest, WhereTheFlagIsRefusedTheSocketIsMarkedNotInheritable) {
     const SOCKET plain = ::WSASocketW(AF_INET, SOCK_STREAM, 0, nullptr, 0, withoutFlag);
-    ASSERT_NE(plain, INVALID_SOCKET);
-    EXPECT_TRUE(Inheritable(plain));
-    ::closesocket(plain);
+    {
+        const platform::OwnedSocket owner = Owned(plain);
+        ASSERT_NE(plain, INVALID_SOCKET);
+        EXPECT_TRUE(Inheritable(plain));
+    }
 
     for (const int type : {SOCK_STREAM, SOCK_DGRAM}) {
         SCOPED_TRACE(type == SOCK_STREAM ? "stream" : "datagram");
         const SOCKET socket = NotInheritedSocket(AF_INET, type, RefusingTheFlag);
+        const platform::OwnedSocket owner = Owned(socket);
         ASSERT_NE(socket, INVALID_SOCKET);
         EXPECT_FALSE(Inheritable(socket));
         sockaddr_in loopback{};
         loopback.sin_family = AF_INET;
         loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         EXPECT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback), 0);
-        ::closesocket(socket);
     }
     EXPECT_EQ(calls, (std::vector<DWORD>{withFlag, withoutFlag, withFlag, withoutFlag}));
 }

@@ -1,11 +1,13 @@
-#include "platform/win32/OdbcDatabaseCommand.h"
+#include "platform/odbc/OdbcDatabaseCommand.h"
 
-#include "platform/Exception.h"
-#include "platform/Messages.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,19 @@ TEST(OdbcDatabaseCommand, RaisesTheServersOwnWords) {
         SCOPED_TRACE(failure.what);
         EXPECT_EQ(Failure(failure.connectionString, failure.command), failure.expected);
     }
+}
+
+// What support reads in the log: the server's records with their numbers.
+TEST(OdbcDatabaseCommand, KeepsTheServersMessagesWithTheirNumbers) {
+    std::string missing = ENGINE_BACKUP;
+    missing.replace(missing.rfind('\\') + 1, std::string::npos, "missing.bak");
+    OdbcDatabaseCommand command;
+    EXPECT_THROW(command.Execute(ConnectionString("tulip"), Restore(missing)), platform::Exception);
+    const std::vector<std::string> messages = command.ServerMessages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& message) {
+        return message.rfind("Msg 3201, SQLSTATE ", 0) == 0 &&
+               message.find("Cannot open backup device") != std::string::npos;
+    })) << testing::PrintToString(messages);
 }
 
 TEST(OdbcDatabaseCommand, NamesTheDataSourceWhenNoInstanceAnswers) {

@@ -1,10 +1,10 @@
 // The ODBC command's 15 s login timeout against a server that takes the connection and never
 // answers. It takes that long by nature, so it carries the ctest label "slow".
-#include "platform/win32/OdbcDatabaseCommand.h"
+#include "platform/odbc/OdbcDatabaseCommand.h"
 
-#include "platform/Exception.h"
-#include "platform/Messages.h"
 #include "platform/Sockets.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
 
 #include <gtest/gtest.h>
 

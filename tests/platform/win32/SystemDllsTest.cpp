@@ -1,20 +1,36 @@
-#include "platform/win32/SystemDlls.h"
+#include "platform/win32loader/SystemDlls.h"
 
+#include "platform/win32/Handle.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/WindowText.h"
+#include "platform/win32ui/WindowText.h"
 
 #include <gtest/gtest.h>
 
 #include <cwctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace platform::win32 {
+
+// Found by argument-dependent lookup: the tests and their listing name the way, not its bytes.
+const char* NameOf(DllSearch search) {
+    return search == DllSearch::FullPath ? "FullPath" : "SystemFolderFlag";
+}
+
+void PrintTo(DllSearch search, std::ostream* out) {
+    *out << NameOf(search);
+}
+
+} // namespace platform::win32
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::win32::CurrentDllSearch;
 using platform::win32::DllSearch;
+using platform::win32::Handle;
 using platform::win32::UseDllSearch;
 
 fs::path OwnFolder() {
@@ -142,23 +158,22 @@ TEST_P(LoadSystemDll, AMissingDllIsNamedInABoxAndEndsTheProgram) {
     PROCESS_INFORMATION started{};
     ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                  nullptr, &startup, &started));
+    const Handle thread(started.hThread);
+    const Handle process(started.hProcess);
     const std::vector<std::string> texts = AnswerBoxOf(started.dwProcessId);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("nosuchsystemdll.dll"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("NoSuchFunction"), std::string::npos) << texts[0];
-    EXPECT_EQ(::WaitForSingleObject(started.hProcess, 20'000), WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(process.Get(), 20'000), WAIT_OBJECT_0);
     DWORD code = 0;
-    ::GetExitCodeProcess(started.hProcess, &code);
+    ::GetExitCodeProcess(process.Get(), &code);
     EXPECT_EQ(code, 1u);
-    ::CloseHandle(started.hThread);
-    ::CloseHandle(started.hProcess);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, LoadSystemDll,
                          testing::Values(DllSearch::SystemFolderFlag, DllSearch::FullPath),
                          [](const testing::TestParamInfo<DllSearch>& info) {
-                             return info.param == DllSearch::FullPath ? "FullPath"
-                                                                      : "SystemFolderFlag";
+                             return std::string(NameOf(info.param));
                          });
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "platform/win32/TickCount64.h"
-#include "platform/win32/KernelFunction.h"
+#include "platform/win32loader/TickCount64.h"
+#include "platform/win32loader/KernelFunction.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 // contrast and under it, switched at once when the system says so; the help link by Tab,
 // Enter and Space with its focus rectangle. The high-contrast setting comes through the view's
 // seam, since Wine always reports it off; the scheme's colours are the system's own.
-#include "platform/win32/Win32FormView.h"
+#include "platform/win32ui/GdiObject.h"
+#include "platform/win32ui/Win32FormView.h"
 #include "tests/support/RecordingForm.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,16 +70,17 @@ public:
         m_info.bmiHeader.biBitCount = 32;
         m_info.bmiHeader.biCompression = BI_RGB;
         m_pixels.resize(static_cast<std::size_t>(m_width) * m_height);
-        HDC screen = ::GetDC(window);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, m_width, m_height);
-        HGDIOBJ replaced = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, m_width, m_height, screen, 0, 0, SRCCOPY);
-        ::SelectObject(memory, replaced);
-        ::GetDIBits(memory, bitmap, 0, m_height, m_pixels.data(), &m_info, DIB_RGB_COLORS);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-        ::ReleaseDC(window, screen);
+        const platform::win32::WindowDc screen(window);
+        const std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&::DeleteDC)> memory(
+            ::CreateCompatibleDC(screen.Get()), &::DeleteDC);
+        const std::unique_ptr<std::remove_pointer_t<HBITMAP>, platform::win32::GdiObjectDeleter>
+            bitmap(::CreateCompatibleBitmap(screen.Get(), m_width, m_height));
+        {
+            const platform::win32::SelectedObject selected(memory.get(), bitmap.get());
+            ::BitBlt(memory.get(), 0, 0, m_width, m_height, screen.Get(), 0, 0, SRCCOPY);
+        }
+        ::GetDIBits(memory.get(), bitmap.get(), 0, m_height, m_pixels.data(), &m_info,
+                    DIB_RGB_COLORS);
     }
 
     // The colours of the pixels in the control's rectangle, or in its top rows only (a group
@@ -297,6 +303,148 @@ TEST_F(Win32AccessibilityTest, AScreenReaderIsToldNamesStatesAndTheLinkAsALink) 
         ::PostQuitMessage(0);
         view.Run();
         EXPECT_EQ(m_form.clicks, std::vector<std::string>{"Label3"});
+    }
+    ::CoUninitialize();
+}
+
+// What a screen reader that lists a window's controls gets through oleacc: each child the
+// object of a control, named as the control, that WindowFromAccessibleObject leads back to.
+using Listed = std::pair<HWND, std::wstring>;
+
+HRESULT NameOf(IAccessible* object, const VARIANT& child, std::wstring& told) {
+    BSTR name = nullptr;
+    const HRESULT result = object->get_accName(child, &name);
+    if (result == S_OK && name != nullptr)
+        told = name;
+    ::SysFreeString(name);
+    return result;
+}
+
+std::vector<Listed> ChildrenOf(IAccessible* object) {
+    LONG count = 0;
+    EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+    std::vector<VARIANT> children(std::max(count, 1L)); // AccessibleChildren refuses no array
+    LONG obtained = 0;
+    EXPECT_TRUE(SUCCEEDED(::AccessibleChildren(object, 0, count, children.data(), &obtained)));
+    std::vector<Listed> listed;
+    for (LONG i = 0; i < obtained; ++i) {
+        VARIANT& child = children[i];
+        IAccessible* childObject = nullptr;
+        if (child.vt == VT_DISPATCH &&
+            SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                     reinterpret_cast<void**>(&childObject)))) {
+            VARIANT self{};
+            self.vt = VT_I4;
+            self.lVal = CHILDID_SELF;
+            HWND window = nullptr;
+            ::WindowFromAccessibleObject(childObject, &window);
+            std::wstring name;
+            // Wine's objects of child windows have no name yet, where Windows' tell the
+            // window's text: there the control's own object tells it.
+            if (NameOf(childObject, self, name) == E_NOTIMPL && window != nullptr)
+                name = TellOf(window).name;
+            listed.emplace_back(window, name);
+            childObject->Release();
+        } else {
+            std::wstring name; // a child known by its number alone
+            NameOf(object, child, name);
+            listed.emplace_back(nullptr, name);
+        }
+        ::VariantClear(&child);
+    }
+    std::ranges::sort(listed);
+    return listed;
+}
+
+// Asked of the object of a window: its children, its window, the interfaces the system's
+// standard object of the window has, asked directly as screen readers ask for services, and
+// an identity of its own.
+void ExpectAScreenReaderFinds(HWND window, const std::vector<Listed>& children) {
+    IAccessible* object = nullptr;
+    ASSERT_TRUE(SUCCEEDED(::AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                       reinterpret_cast<void**>(&object))));
+    EXPECT_EQ(ChildrenOf(object), children);
+    HWND found = nullptr;
+    EXPECT_EQ(::WindowFromAccessibleObject(object, &found), S_OK);
+    EXPECT_EQ(found, window);
+
+    IAccessible* standard = nullptr;
+    ASSERT_EQ(::CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&standard)),
+              S_OK);
+    const struct {
+        const char* name;
+        IID id;
+    } interfaces[] = {{"IEnumVARIANT", __uuidof(IEnumVARIANT)},
+                      {"IOleWindow", __uuidof(IOleWindow)},
+                      {"IServiceProvider", __uuidof(IServiceProvider)}};
+    for (const auto& queried : interfaces) {
+        SCOPED_TRACE(queried.name);
+        IUnknown *ours = nullptr, *standards = nullptr;
+        EXPECT_EQ(object->QueryInterface(queried.id, reinterpret_cast<void**>(&ours)),
+                  standard->QueryInterface(queried.id, reinterpret_cast<void**>(&standards)));
+        if (ours != nullptr)
+            ours->Release();
+        if (standards != nullptr)
+            standards->Release();
+    }
+    standard->Release();
+
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    IAccessible* again = nullptr;
+    EXPECT_EQ(identity->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&again)),
+              S_OK);
+    EXPECT_EQ(again, object);
+    if (again != nullptr)
+        again->Release();
+    identity->Release();
+    object->Release();
+}
+
+// Asked from an apartment of its own, as from a screen reader's process: every answer crosses
+// through COM, while the window's thread answers in its message loop.
+TEST_F(Win32AccessibilityTest, AScreenReaderListsTheWindowsControlsAndFindsTheirWindows) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+    {
+        Win32FormView view(m_form, [this] { return m_highContrast; });
+        Show(view);
+        const struct {
+            const char* control;
+            const wchar_t* name;
+        } windowsControls[] = {
+            {"Label5", L"1、请按顺序执行以下操作！否则可能无法正常使用本软件！！"},
+            {"Label6",
+             L"2、请用本程序安装完服务端后，完整复制此程序目录到客户端计算机安装客户端程序！！"},
+            {"GroupBox1", L"一、服务端安装（只需在一台做服务器的计算机上安装）"},
+            {"GroupBox2", L"二、客户端安装（所有用到本软件的计算机都需安装）"},
+            {"BitBtn1", L"退    出"},
+        };
+        std::vector<Listed> expected;
+        for (const auto& control : windowsControls)
+            expected.emplace_back(view.ControlWindow(control.control), control.name);
+        std::ranges::sort(expected);
+
+        const DWORD windowThread = ::GetCurrentThreadId();
+        HWND link = view.ControlWindow("Label3");
+        std::thread reader([&] {
+            if (SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+                {
+                    SCOPED_TRACE("the window");
+                    ExpectAScreenReaderFinds(view.Window(), expected);
+                }
+                {
+                    SCOPED_TRACE("the help link, a static: no children of its own");
+                    ExpectAScreenReaderFinds(link, {});
+                }
+                ::CoUninitialize();
+            } else {
+                ADD_FAILURE() << "CoInitializeEx";
+            }
+            ::PostThreadMessageW(windowThread, WM_QUIT, 0, 0);
+        });
+        view.Run();
+        reader.join();
     }
     ::CoUninitialize();
 }

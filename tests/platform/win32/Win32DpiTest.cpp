@@ -1,12 +1,12 @@
 // The window at the density of the screen it runs on. The prefix's LogPixels gives that
 // density; dpi-window-test.sh runs this program once for each, naming the density expected
 // in EXPECTED_DPI. The program carries the launcher's manifest and resources.
-#include "platform/DpiScale.h"
-#include "platform/ViewRules.h"
-#include "platform/win32/GdiObject.h"
+#include "platform/rules/DpiScale.h"
+#include "platform/rules/ViewRules.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Win32FormView.h"
-#include "platform/win32/WindowDpi.h"
+#include "platform/win32ui/GdiObject.h"
+#include "platform/win32ui/Win32FormView.h"
+#include "platform/win32ui/WindowDpi.h"
 #include "tests/support/RecordingForm.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,8 @@ TEST_F(Win32DpiTest, TheWindowIsDrawnAtTheScreensDensity) {
 // measured with the control's own font: it must not be cut. Hidden controls never show.
 TEST_F(Win32DpiTest, EverySingleLineTextShownFitsItsControl) {
     ::ShowWindow(m_view.Window(), SW_SHOWNA);
-    HDC screen = ::GetDC(nullptr);
+    const platform::win32::WindowDc screenDc(nullptr);
+    const HDC screen = screenDc.Get();
     for (platform::Control* control : m_form.Controls()) {
         const platform::ControlDescription& description = control->Description();
         HWND window = m_view.ControlWindow(description.name);
@@ -98,7 +99,6 @@ TEST_F(Win32DpiTest, EverySingleLineTextShownFitsItsControl) {
         EXPECT_LE(width, room.right) << platform::win32::Narrow(text);
         EXPECT_LE(needed.bottom, room.bottom) << platform::win32::Narrow(text);
     }
-    ::ReleaseDC(nullptr, screen);
 }
 
 // Moved to a monitor of another density, the window takes the rectangle the system suggests

@@ -1,8 +1,8 @@
-#include "platform/win32/Win32FormView.h"
+#include "platform/win32ui/Win32FormView.h"
 
-#include "platform/ViewRules.h"
+#include "platform/rules/ViewRules.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/WindowText.h"
+#include "platform/win32ui/WindowText.h"
 #include "tests/support/EnterCases.h"
 #include "tests/support/RecordingForm.h"
 

@@ -1,8 +1,9 @@
 // A fixed wait on the window's thread: the window keeps answering the system, and what the
 // user does meanwhile is dropped, never run after the wait.
-#include "platform/win32/ProgramPath.h"
+#include "platform/win32/Handle.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Win32FormView.h"
+#include "platform/win32loader/ProgramPath.h"
+#include "platform/win32ui/Win32FormView.h"
 #include "tests/support/RecordingForm.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using platform::win32::Handle;
 using platform::win32::Win32FormView;
 
 // Step one's button waits, as step one does; every click is recorded.
@@ -44,7 +46,7 @@ void RunMessagesFor(Clock::duration time) {
 }
 
 // hung_window_probe, beside this program, started with its arguments.
-HANDLE StartProbe(const std::wstring& arguments) {
+Handle StartProbe(const std::wstring& arguments) {
     const std::filesystem::path probe =
         std::filesystem::path(platform::win32::ProgramPath()).parent_path() /
         L"hung_window_probe.exe";
@@ -54,19 +56,18 @@ HANDLE StartProbe(const std::wstring& arguments) {
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(probe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup, &process))
-        return nullptr;
-    ::CloseHandle(process.hThread);
-    return process.hProcess;
+        return Handle(nullptr);
+    const Handle thread(process.hThread);
+    return Handle(process.hProcess);
 }
 
 // The probe's exit code once it has ended, the window's messages running meanwhile.
-DWORD ProbeResult(HANDLE probe) {
+DWORD ProbeResult(const Handle& probe) {
     const auto end = Clock::now() + 15s;
-    while (::WaitForSingleObject(probe, 0) == WAIT_TIMEOUT && Clock::now() < end)
+    while (::WaitForSingleObject(probe.Get(), 0) == WAIT_TIMEOUT && Clock::now() < end)
         RunMessagesFor(50ms);
     DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(probe, &code);
-    ::CloseHandle(probe);
+    ::GetExitCodeProcess(probe.Get(), &code);
     return code;
 }
 
@@ -94,8 +95,8 @@ TEST_F(Win32LiveWaitTest, ASecondProgramFindsTheWindowAnsweringAndItsClickDroppe
         m_view.Wait(9000);
         waited = Clock::now() - start;
     };
-    HANDLE probe = StartProbe(ProbeArguments("6500"));
-    ASSERT_NE(probe, nullptr);
+    const Handle probe = StartProbe(ProbeArguments("6500"));
+    ASSERT_TRUE(probe.Valid());
     ::SendMessageW(m_view.ControlWindow("BitBtn2"), BM_CLICK, 0, 0);
     EXPECT_EQ(ProbeResult(probe), 0u);
     EXPECT_GE(waited, 9000ms);
@@ -109,8 +110,10 @@ TEST_F(Win32LiveWaitTest, ASecondProgramFindsTheWindowAnsweringAndItsClickDroppe
 }
 
 // Keys, the mouse and a close request during the wait all come to nothing, also afterwards.
-// A timer's procedure takes no context: the view it acts on.
+// A timer's procedure takes no context: the view it acts on, and the event it sets once it
+// has sent everything, when there is one.
 Win32FormView* inputView = nullptr;
+HANDLE inputSent = nullptr;
 
 // Keys, clicks and a close request, as a user or another program sends them. A named
 // function, not a lambda: a callback of the system is stdcall on 32-bit x86.
@@ -124,6 +127,8 @@ VOID CALLBACK SendInputDuringTheWait(HWND, UINT, UINT_PTR timer, DWORD) {
     ::SendMessageW(button, BM_CLICK, 0, 0); // as another program would send it
     ::SendMessageW(window, WM_CLOSE, 0, 0);
     ::PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 << 29);
+    if (inputSent != nullptr)
+        ::SetEvent(inputSent);
 }
 
 TEST_F(Win32LiveWaitTest, KeysClicksAndCloseRequestsDuringTheWaitAreDropped) {
@@ -136,6 +141,39 @@ TEST_F(Win32LiveWaitTest, KeysClicksAndCloseRequestsDuringTheWaitAreDropped) {
     ::PostQuitMessage(0);
     m_view.Run(); // Enter would be handled here, had it been kept
     EXPECT_TRUE(::IsWindow(m_view.Window()));
+    EXPECT_EQ(m_form.clicks, std::vector<std::string>{"BitBtn2"});
+}
+
+// Work on a thread of its own, which ends once the input has been sent: meanwhile the window
+// is disabled, and everything sent comes to nothing, as in a fixed wait.
+struct Work {
+    HWND window;
+    bool windowDisabled = false;
+};
+
+DWORD WINAPI WorkUntilTheInputIsSent(void* context) {
+    auto& work = *static_cast<Work*>(context);
+    ::WaitForSingleObject(inputSent, INFINITE);
+    work.windowDisabled = !::IsWindowEnabled(work.window);
+    return 0;
+}
+
+TEST_F(Win32LiveWaitTest, WorkOnAThreadOfItsOwnIsSpentAsAWait) {
+    inputView = &m_view;
+    const Handle sent(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    inputSent = sent.Get();
+    Work work{m_view.Window()};
+    m_form.stepOne = [&] {
+        ::SetTimer(nullptr, 0, 100, SendInputDuringTheWait);
+        const Handle thread(::CreateThread(nullptr, 0, WorkUntilTheInputIsSent, &work, 0, nullptr));
+        m_view.WaitUntil(thread.Get());
+    };
+    ::SendMessageW(m_view.ControlWindow("BitBtn2"), BM_CLICK, 0, 0);
+    ::PostQuitMessage(0);
+    m_view.Run();
+    inputSent = nullptr;
+    EXPECT_TRUE(work.windowDisabled);
+    EXPECT_TRUE(::IsWindowEnabled(m_view.Window()));
     EXPECT_EQ(m_form.clicks, std::vector<std::string>{"BitBtn2"});
 }
 

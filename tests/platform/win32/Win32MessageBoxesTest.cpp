@@ -1,7 +1,7 @@
-#include "platform/win32/Win32MessageBoxes.h"
+#include "platform/win32ui/Win32MessageBoxes.h"
 
 #include "platform/win32/WideText.h"
-#include "platform/win32/WindowText.h"
+#include "platform/win32ui/WindowText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@ private:
 struct SeenBox {
     std::vector<std::string> texts;
     bool hasIcon = false;
+    std::vector<int> buttons; // of IDOK, IDYES and IDNO, those the box has
 };
 
 // Notes a static control of the box; a named function, since a callback of the system is
@@ -49,8 +50,8 @@ BOOL CALLBACK NoteStatic(HWND child, LPARAM found) {
     return TRUE;
 }
 
-// Waits for the box captioned with the title, notes what it shows and presses OK.
-SeenBox AnswerBox(const std::string& title) {
+// Waits for the box captioned with the title, notes what it shows and presses the button.
+SeenBox AnswerBox(const std::string& title, int button = IDOK) {
     SeenBox seen;
     // Found once shown: the box exists before its controls are filled in.
     HWND box = nullptr;
@@ -61,7 +62,10 @@ SeenBox AnswerBox(const std::string& title) {
     if (box == nullptr)
         return seen;
     ::EnumChildWindows(box, NoteStatic, reinterpret_cast<LPARAM>(&seen));
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (const int id : {IDOK, IDYES, IDNO})
+        if (::GetDlgItem(box, id) != nullptr)
+            seen.buttons.push_back(id);
+    ::PostMessageW(box, WM_COMMAND, button, 0);
     return seen;
 }
 
@@ -84,6 +88,23 @@ TEST(Win32MessageBoxes, ShowTheTextUnderTheTitleWithTheRightIcon) {
         answer.join();
         EXPECT_EQ(seen.texts, std::vector<std::string>{"已完成客户端安装！"});
         EXPECT_EQ(seen.hasIcon, c.icon);
+        EXPECT_EQ(seen.buttons, std::vector<int>{IDOK});
+    }
+}
+
+TEST(Win32MessageBoxes, AskWithYesAndNoAndTellWhichWasPressed) {
+    TitledApplication application;
+    platform::Win32MessageBoxes boxes(application);
+    for (const int pressed : {IDYES, IDNO}) {
+        SCOPED_TRACE(pressed == IDYES ? "yes" : "no");
+        SeenBox seen;
+        std::thread answer([&] { seen = AnswerBox(application.Title(), pressed); });
+        const bool yes = boxes.AskYesNo("现在打开设置固定IP地址的说明吗？");
+        answer.join();
+        EXPECT_EQ(yes, pressed == IDYES);
+        EXPECT_EQ(seen.texts, std::vector<std::string>{"现在打开设置固定IP地址的说明吗？"});
+        EXPECT_FALSE(seen.hasIcon);
+        EXPECT_EQ(seen.buttons, (std::vector<int>{IDYES, IDNO}));
     }
 }
 

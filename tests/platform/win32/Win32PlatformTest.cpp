@@ -1,14 +1,14 @@
-#include "platform/Exception.h"
-#include "platform/Messages.h"
-#include "platform/SystemComputerName.h"
 #include "platform/Utf8Path.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/Messages.h"
+#include "platform/rules/SystemComputerName.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Win32Application.h"
-#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32LocalAddress.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Shell.h"
+#include "platform/win32ui/Win32Application.h"
+#include "platform/win32ui/Win32Clock.h"
 #include "tests/support/CurrentDirectoryKept.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitForFile.h"
@@ -220,7 +220,8 @@ TEST_F(Win32ProcessesTest, RaisesNamingTheProgramThatCannotStart) {
     }
 }
 
-// A document type whose "open" command copies the document to "<its full path>.opened".
+// A document type whose "open" command copies the document to "<its full path>.opened",
+// renamed in once whole, as the test waits for the name alone.
 class CopyingDocumentType {
 public:
     static constexpr const wchar_t* kExtension = L".launcher-test-document";
@@ -229,7 +230,8 @@ public:
         wchar_t system[MAX_PATH] = {};
         ::GetSystemDirectoryW(system, MAX_PATH);
         const std::wstring command =
-            L"\"" + std::wstring(system) + L"\\cmd.exe\" /c copy \"%1\" \"%1.opened\"";
+            L"\"" + std::wstring(system) +
+            L"\\cmd.exe\" /c copy \"%1\" \"%1.part\" && move /y \"%1.part\" \"%1.opened\"";
         Set(kExtension, L"", L"LauncherTest.Document");
         Set(L"LauncherTest.Document\\shell\\open\\command", L"", command);
     }

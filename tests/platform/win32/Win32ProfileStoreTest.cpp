@@ -1,8 +1,8 @@
 #include "platform/win32/Win32ProfileStore.h"
 
-#include "platform/Exception.h"
-#include "platform/IniFile.h"
 #include "platform/Utf8Path.h"
+#include "platform/rules/Exception.h"
+#include "platform/rules/profile/IniFile.h"
 #include "tests/platform/ProfileCases.h"
 #include "tests/platform/win32/FromCodePage936.h"
 #include "tests/support/TempDir.h"

@@ -49,6 +49,8 @@ const WineDifference wineDifferences[] = {
     {"a new section goes in without the blanks given around its name", WineWrites::Differently},
     {"delete of names given with blanks around them", WineWrites::Differently},
     {"erase of a name given with blanks around it", WineWrites::Differently},
+    // No case of the table: a section name of blanks alone, whose key Wine writes among the
+    // lines before the first header, where the store writes the header "[]".
     // Wine reads a file with a UTF-8 mark as UTF-8 and writes U+FFFD for the other bytes.
     {"a UTF-8 mark, bytes of other encodings and garbage lines stay", WineWrites::Differently},
     // Wine reads whole UTF-16 units only.
