@@ -118,12 +118,26 @@ platform::win32::Handle StartProcess(std::wstring commandLine, const std::wstrin
         startup.hStdInput = nullptr;
         startup.hStdOutput = startup.hStdError = file.Get();
     }
-    PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, file.Valid(),
-                          CREATE_NO_WINDOW, nullptr, folder.c_str(), &startup, &started))
-        return platform::win32::Handle(nullptr);
-    const platform::win32::Handle thread(started.hThread);
-    return platform::win32::Handle(started.hProcess);
+    // In a CI run Wine once failed to start cmd in the middle of a series of runs, which
+    // never happened here: each failed start is told with its error and tried again.
+    constexpr int tries = 3;
+    for (int attempt = 1;; ++attempt) {
+        PROCESS_INFORMATION started{};
+        if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, file.Valid(),
+                             CREATE_NO_WINDOW, nullptr, folder.c_str(), &startup, &started)) {
+            const platform::win32::Handle thread(started.hThread);
+            return platform::win32::Handle(started.hProcess);
+        }
+        const DWORD error = ::GetLastError();
+        if (attempt == tries) {
+            ADD_FAILURE() << "cannot start " << Narrow(commandLine) << ": error " << error << ", "
+                          << tries << " times";
+            return platform::win32::Handle(nullptr);
+        }
+        std::cerr << "could not start " << Narrow(commandLine) << ": error " << error
+                  << "; trying again\n";
+        ::Sleep(200);
+    }
 }
 
 std::optional<DWORD> RunToEnd(std::wstring commandLine, const std::wstring& folder, DWORD limitMs,
@@ -137,6 +151,7 @@ std::optional<DWORD> RunToEnd(std::wstring commandLine, const std::wstring& fold
         ::GetExitCodeProcess(process.Get(), &exitCode);
         code = exitCode;
     } else {
+        ADD_FAILURE() << "did not end within " << limitMs << " ms";
         ::TerminateProcess(process.Get(), 1);
     }
     return code;
