@@ -33,6 +33,13 @@ bool EndsWithFinalDone(const Bytes& reply) {
            (reply[reply.size() - 12] & 0x01) == 0;
 }
 
+// Whether a logged-in client's query is answered in full.
+bool Answers(RawTdsClient& client) {
+    client.Send(PacketType::SqlBatch, BatchPayload("SELECT name FROM sys.databases"));
+    const auto reply = client.Receive();
+    return reply && EndsWithFinalDone(*reply);
+}
+
 TEST(EngineRobustness, HangsUpOnHostilePacketsAndServesOthers) {
     struct Case {
         const char* what;
@@ -65,10 +72,7 @@ TEST(EngineRobustness, HangsUpOnHostilePacketsAndServesOthers) {
                 EXPECT_TRUE(hostile.HungUp()) << entry.what;
             }
         }
-        bystander.Send(PacketType::SqlBatch, BatchPayload("SELECT name FROM sys.databases"));
-        const auto reply = bystander.Receive();
-        ASSERT_TRUE(reply) << entry.what;
-        EXPECT_TRUE(EndsWithFinalDone(*reply)) << entry.what;
+        ASSERT_TRUE(Answers(bystander)) << entry.what;
     }
     // A clean exit: under the sanitizers, any memory error would have shown here.
     EXPECT_EQ(0, engine.Stop()) << engine.Output();
@@ -108,19 +112,9 @@ TEST(EngineRobustness, ClientsThatNeverLogInKeepNoOneOut) {
     }
     // The oldest of them made way; the client that had logged in did not.
     EXPECT_TRUE(stuck.front()->HungUp());
-    bystander.Send(PacketType::SqlBatch, BatchPayload("SELECT name FROM sys.databases"));
-    const auto reply = bystander.Receive();
-    ASSERT_TRUE(reply);
-    EXPECT_TRUE(EndsWithFinalDone(*reply));
+    ASSERT_TRUE(Answers(bystander));
     stuck.clear();
     EXPECT_EQ(0, engine.Stop()) << engine.Output();
-}
-
-// Whether a logged-in client's query is answered in full.
-bool Answers(RawTdsClient& client) {
-    client.Send(PacketType::SqlBatch, BatchPayload("SELECT name FROM sys.databases"));
-    const auto reply = client.Receive();
-    return reply && EndsWithFinalDone(*reply);
 }
 
 TEST(EngineRobustness, IdleLoggedInClientsKeepNoOneOut) {
@@ -389,12 +383,7 @@ TEST(EngineRobustness, ServesFiftyClientsAtOnce) {
     std::vector<int> answered(clients, 0);
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i)
-        threads.emplace_back([&, i] {
-            connections[i]->Send(PacketType::SqlBatch,
-                                 BatchPayload("SELECT name FROM sys.databases"));
-            const auto reply = connections[i]->Receive();
-            answered[i] = reply && EndsWithFinalDone(*reply) ? 1 : 0;
-        });
+        threads.emplace_back([&, i] { answered[i] = Answers(*connections[i]) ? 1 : 0; });
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(std::vector<int>(clients, 1), answered);
